@@ -1,0 +1,6 @@
+// The data-source step's apply.
+#include "DorvaneDlg.h"
+
+void CDorvaneDlg::OnApply()
+{
+}

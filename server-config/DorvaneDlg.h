@@ -1,0 +1,62 @@
+// The server configuration wizard: one modal window whose pages are the steps.
+#ifndef SERVERCONFIG_DORVANEDLG_H
+#define SERVERCONFIG_DORVANEDLG_H
+
+#include "afxwin.h"
+#include "dorvane_resource.h"
+#include "GradientCaptionCtrl.h"
+#include "DataSourcePage.h"
+#include "DatabaseInitPage.h"
+#include "ExtensionUrlPage.h"
+#include "WizardMessages.h"
+
+class CDorvaneDlg : public CDialog
+{
+public:
+    enum { IDD = IDD_DORVANE_DIALOG };
+    explicit CDorvaneDlg(CWnd* pParent = NULL);
+    virtual ~CDorvaneDlg() {}
+
+    // Stored settings (registry key SOFTWARE\TAVRO under the local machine).
+    BOOL LoadSettings();
+    BOOL SaveSettings(int nMode);
+
+    void ShowStep(int n);
+
+    CButton m_btnApply;
+    CButton m_grpPage;
+    CButton m_btnNext;
+    CButton m_btnPrev;
+    CGradientCaptionCtrl m_ctlCaption;
+    CString m_strDsn;
+    CString m_strPassword;
+    CString m_strLogin;
+    CString m_strUrl;
+    CString m_strServerIP;
+    UINT m_nSQLPort;
+    CString m_strConnect;
+    BOOL m_bSysDictFound;
+    BOOL m_bConnected;
+    LPCSTR m_pszStepTitle[3];
+    CDataSourcePage m_pageDataSource;
+    CDatabaseInitPage m_pageDatabaseInit;
+    CExtensionUrlPage m_pageUrl;
+    int m_nStep;
+    HICON m_hIcon;
+
+protected:
+    virtual void DoDataExchange(CDataExchange* pDX);
+    virtual BOOL OnInitDialog();
+
+    void OnSysCommand(UINT nID, LPARAM lParam);
+    void OnPaint();
+    HCURSOR OnQueryDragIcon();
+    void OnPrevStep();
+    void OnNextStep();
+    void OnApply();
+    LRESULT OnDatabaseInitDone(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
+};
+
+#endif

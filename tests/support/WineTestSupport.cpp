@@ -1,0 +1,166 @@
+#include "WineTestSupport.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+struct ModalRun
+{
+    CDialog* dlg;
+    const std::function<void(CDialog&)>* script;
+    bool done;
+};
+ModalRun* g_modalRun = NULL;
+
+void CALLBACK ModalTimerProc(HWND, UINT, UINT_PTR idEvent, DWORD)
+{
+    ::KillTimer(NULL, idEvent);
+    ModalRun* run = g_modalRun;
+    if (run == NULL || run->done)
+        return;
+    run->done = true;
+    HWND h = run->dlg->m_hWnd;
+    (*run->script)(*run->dlg);
+    if (::IsWindow(h))
+        ::EndDialog(h, IDCANCEL);
+}
+
+// Message-box controls as the system lays them out.
+const int kMessageBoxTextId = 0xFFFF;
+const int kMessageBoxIconId = 0x440;
+
+MessageBoxWatcher* g_watcher = NULL;
+
+} // namespace
+
+INT_PTR RunModalWithScript(CDialog& dlg, const std::function<void(CDialog&)>& script)
+{
+    ModalRun run = { &dlg, &script, false };
+    ModalRun* previous = g_modalRun;
+    g_modalRun = &run;
+    ::SetTimer(NULL, 0, 1, ModalTimerProc);
+    INT_PTR result = dlg.DoModal();
+    g_modalRun = previous;
+    return result;
+}
+
+void PumpMessages()
+{
+    MSG msg;
+    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+HICON SystemIcon(LPCSTR id)
+{
+    return ::LoadIconA(NULL, id);
+}
+
+MessageBoxWatcher::MessageBoxWatcher() : m_previous(g_watcher)
+{
+    g_watcher = this;
+    m_hook = ::SetWindowsHookExA(WH_CBT, CbtProc, NULL, ::GetCurrentThreadId());
+}
+
+MessageBoxWatcher::~MessageBoxWatcher()
+{
+    ::UnhookWindowsHookEx(m_hook);
+    g_watcher = m_previous;
+}
+
+LRESULT CALLBACK MessageBoxWatcher::CbtProc(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    if (nCode == HCBT_ACTIVATE && g_watcher != NULL)
+        g_watcher->OnActivate(reinterpret_cast<HWND>(wParam));
+    return ::CallNextHookEx(NULL, nCode, wParam, lParam);
+}
+
+void MessageBoxWatcher::OnActivate(HWND hWnd)
+{
+    char cls[32] = "";
+    ::GetClassNameA(hWnd, cls, sizeof(cls));
+    // The programs' own dialogs belong to the program's module; a message box
+    // does not.
+    HINSTANCE owner = (HINSTANCE)::GetWindowLongPtrA(hWnd, GWLP_HINSTANCE);
+    if (lstrcmpA(cls, "#32770") != 0 || owner == ::GetModuleHandleA(NULL) ||
+        ::GetDlgItem(hWnd, kMessageBoxTextId) == NULL)
+        return;
+    // Activation repeats when focus comes back to a box already answered.
+    for (const SeenMessageBox& seen : m_seen)
+        if (seen.box == hWnd)
+            return;
+    SeenMessageBox box;
+    box.box = hWnd;
+    box.caption = WindowText(hWnd);
+    box.text = WindowText(::GetDlgItem(hWnd, kMessageBoxTextId));
+    box.owner = ::GetWindow(hWnd, GW_OWNER);
+    HWND icon = ::GetDlgItem(hWnd, kMessageBoxIconId);
+    box.icon = (icon && ::IsWindowVisible(icon)) ? (HICON)::SendMessageA(icon, STM_GETICON, 0, 0) : NULL;
+    static const int kButtons[] = { IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO };
+    for (int id : kButtons) {
+        HWND b = ::GetDlgItem(hWnd, id);
+        if (b && ::IsWindowVisible(b))
+            box.buttons.push_back(id);
+    }
+    int answer = IDOK;
+    if (!m_answers.empty()) {
+        answer = m_answers.front();
+        m_answers.pop_front();
+    }
+    m_seen.push_back(box);
+    ::PostMessageA(hWnd, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
+}
+
+void ScopedTavroKey::Delete()
+{
+    ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, "SOFTWARE\\TAVRO");
+}
+
+std::string GetEnv(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+std::vector<ConfigDsnRequest> ReadConfigDsnLog()
+{
+    std::vector<ConfigDsnRequest> requests;
+    std::ifstream in(GetEnv("TAVRO_CONFIGDSN_LOG").c_str(), std::ios::binary);
+    std::string line;
+    ConfigDsnRequest current;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.compare(0, 8, "REQUEST ") == 0) {
+            current = ConfigDsnRequest();
+            std::istringstream fields(line);
+            std::string word;
+            fields >> word >> current.request >> word >> current.configMode >> word;
+            std::getline(fields, current.driver);
+            if (!current.driver.empty() && current.driver[0] == ' ')
+                current.driver.erase(0, 1);
+        } else if (line.compare(0, 5, "ATTR ") == 0) {
+            current.attributes.push_back(line.substr(5));
+        } else if (line == "END") {
+            requests.push_back(current);
+        }
+    }
+    return requests;
+}
+
+void ClearConfigDsnLog()
+{
+    std::ofstream out(GetEnv("TAVRO_CONFIGDSN_LOG").c_str(), std::ios::binary | std::ios::trunc);
+}
+
+std::string WindowText(HWND hWnd)
+{
+    char buf[4096] = "";
+    ::GetWindowTextA(hWnd, buf, sizeof(buf));
+    return buf;
+}

@@ -1,0 +1,84 @@
+// Helpers for tests that drive the programs' real windows under Wine: modal
+// dialogs run with a script, message boxes read and answered, the registry key
+// of the programs kept as the test found it, and the log of the ODBC installer
+// stand-in.
+#ifndef TESTS_WINETESTSUPPORT_H
+#define TESTS_WINETESTSUPPORT_H
+
+#include "afxwin.h"
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Runs dlg modally; once it is up, script(dlg) runs inside its message loop,
+// then the dialog is ended with IDCANCEL unless the script ended it already.
+INT_PTR RunModalWithScript(CDialog& dlg, const std::function<void(CDialog&)>& script);
+
+// Lets posted and sent messages of this thread be handled (for example a
+// posted private message) while a script runs.
+void PumpMessages();
+
+// A message box as the user saw it.
+struct SeenMessageBox
+{
+    std::string text;
+    std::string caption;
+    HWND box;                   // the box's own window
+    HWND owner;
+    HICON icon;                 // NULL when the box shows none
+    std::vector<int> buttons;   // ids of its push buttons
+};
+
+// Watches this thread for message boxes while it lives: records each one and
+// answers it with the next queued answer (IDOK when none is queued).
+class MessageBoxWatcher
+{
+public:
+    MessageBoxWatcher();
+    ~MessageBoxWatcher();
+    void QueueAnswer(int id) { m_answers.push_back(id); }
+    const std::vector<SeenMessageBox>& Seen() const { return m_seen; }
+
+private:
+    static LRESULT CALLBACK CbtProc(int nCode, WPARAM wParam, LPARAM lParam);
+    void OnActivate(HWND hWnd);
+    HHOOK m_hook;
+    std::deque<int> m_answers;
+    std::vector<SeenMessageBox> m_seen;
+    MessageBoxWatcher* m_previous;
+};
+
+// Icons of the system as message boxes show them.
+HICON SystemIcon(LPCSTR id);
+
+// Deletes HKLM\SOFTWARE\TAVRO before and after a test (the tests own it).
+class ScopedTavroKey
+{
+public:
+    ScopedTavroKey() { Delete(); }
+    ~ScopedTavroKey() { Delete(); }
+    static void Delete();
+};
+
+// One request that reached the installer stand-in.
+struct ConfigDsnRequest
+{
+    int request;
+    int configMode;
+    std::string driver;
+    std::vector<std::string> attributes;
+};
+
+// The stand-in's log (path in TAVRO_CONFIGDSN_LOG).
+std::vector<ConfigDsnRequest> ReadConfigDsnLog();
+void ClearConfigDsnLog();
+
+// The text of a window (GBK bytes).
+std::string WindowText(HWND hWnd);
+
+// Environment value, or "" when unset.
+std::string GetEnv(const char* name);
+
+#endif
