@@ -19,7 +19,11 @@ public:
 
     // Stored settings (registry key SOFTWARE\TAVRO under the local machine).
     BOOL LoadSettings();
-    BOOL SaveSettings(int nMode);
+    // Mode 2 stores the data-source group. A text longer than a scrambled block
+    // carries is not stored (the value stored before stays); pnSkipped, when
+    // given, receives which ones (kSkipped... flags).
+    BOOL SaveSettings(int nMode, UINT* pnSkipped = NULL);
+    enum { kSkippedDsn = 1, kSkippedPassword = 2, kSkippedLogin = 4 };
 
     void ShowStep(int n);
 
