@@ -111,16 +111,18 @@ write_odbc_ini() {
   mkdir -p "$dir/odbc"
   cat > "$dir/odbc/odbcinst.ini" <<EOF
 [SQL Server]
-Description=PostgreSQL in the part of SQL Server
+Description=PostgreSQL standing in for SQL Server
 Driver=$ODBC_DRIVER_DIR/psqlodbca.so
 Threading=2
 EOF
+  # The programs are ANSI programs on code page 936: text crosses in GBK.
   cat > "$dir/odbc/odbc.ini" <<EOF
 [tavro]
 Driver=SQL Server
 Servername=127.0.0.1
 Port=$port
 Database=tavro
+ConnSettings=SET client_encoding TO 'GBK'
 EOF
   # User data sources: an empty file of our own, so the caller's ~/.odbc.ini never
   # shows up and each data source is listed once.

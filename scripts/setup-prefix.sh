@@ -6,7 +6,9 @@
 # - headless: the null graphics driver, so windows and dialogs work without X
 # - font substitutes 宋体 / SimSun -> WenQuanYi Zen Hei (for screenshots)
 # - the installer stand-in as set-up library of the "SQL Server" driver, so
-#   SQLConfigDataSource(..., "SQL Server", ...) ends up in its log
+#   SQLConfigDataSource(..., "SQL Server", ...) ends up in its log (Wine 8.0 loads
+#   the library named by "Driver", later versions the one named by "Setup")
+# - no crash debugger: a crashing program ends at once instead of hanging in winedbg
 # The prefix is booted only when absent; the registry values are written every time.
 set -euo pipefail
 
@@ -49,6 +51,9 @@ Windows Registry Editor Version 5.00
 [HKEY_LOCAL_MACHINE\\Software\\ODBC\\ODBCINST.INI\\SQL Server]
 "Driver"="$(reg_escape "$standin_win")"
 "Setup"="$(reg_escape "$standin_win")"
+
+[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug]
+"Debugger"=""
 
 EOF
 } > "$regfile"

@@ -21,8 +21,12 @@ export WINEPREFIX=$TAVRO_BUILD_DIR/wineprefix
 export WINEARCH=win64
 export LC_ALL=zh_CN.UTF-8
 export WINEDEBUG=${WINEDEBUG:--all}
+# Messages of the host's libraries (libpq, psqlodbc) in English: in Chinese they
+# would reach the GBK programs as UTF-8 bytes. Wine's own language stays Chinese.
+export LANGUAGE=en
 pgfixture=$TAVRO_BUILD_DIR/pgfixture
 
+# shellcheck disable=SC2317  # called through the trap
 cleanup() {
   "$scripts/pg-fixture.sh" stop "$pgfixture" || true
   wineserver -k 2>/dev/null || true
