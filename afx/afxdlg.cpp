@@ -96,6 +96,12 @@ INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
 INT_PTR CDialog::DoModal()
 {
     HWND hParent = m_pParentWnd ? m_pParentWnd->m_hWnd : NULL;
+    // Without a parent of its own, a modal dialog belongs to the program's main
+    // window (when that is up), which stays disabled while it runs.
+    CWinApp* app = AfxGetApp();
+    if (hParent == NULL && app && app->m_pMainWnd && app->m_pMainWnd != this &&
+        ::IsWindow(app->m_pMainWnd->m_hWnd))
+        hParent = app->m_pMainWnd->m_hWnd;
     INT_PTR result = ::DialogBoxParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDHelp), hParent,
                                        AfxDlgProc, reinterpret_cast<LPARAM>(this));
     AfxDeleteTempMap();

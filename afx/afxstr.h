@@ -19,7 +19,9 @@ typedef char* LPSTR;
 typedef int BOOL;
 typedef unsigned char BYTE;
 typedef unsigned int UINT;
-typedef unsigned long DWORD;
+// 32 bits as on Windows (unsigned long has 64 here); also what unixODBC's
+// sqltypes.h declares, so the ODBC headers can follow this one.
+typedef unsigned int DWORD;
 #ifndef TRUE
 #define TRUE 1
 #define FALSE 0

@@ -4,11 +4,16 @@
 
 #include "afxstr.h"
 #include "afxexcept.h"
+#include "afxruntime.h"
 #include "afxwnd.h"
 #include "afxgdi.h"
 #include "afxctrl.h"
 #include "afxdlg.h"
+#include "afxddx.h"
 #include "afxapp.h"
 #include "afxodbcinst.h"
+#include "afxdb.h"
+#include "afxmt.h"
+#include "afxfile.h"
 
 #endif

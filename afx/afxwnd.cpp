@@ -3,9 +3,12 @@
 #include "afxgdi.h"
 #include "afxctrl.h"
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <string>
 
 // ---------------------------------------------------------------------------
 // Message maps
@@ -322,14 +325,70 @@ void CWnd::OnNcDestroy()
     PostNcDestroy();
 }
 
+// ---------------------------------------------------------------------------
+// Window classes of the framework
+
+namespace {
+
+// The object that CreateEx is making a window for on this thread.
+thread_local CWnd* t_pWndInit = NULL;
+
+// Procedure of the classes from AfxRegisterWndClass: the first message of a
+// window that CreateEx makes attaches the waiting object, and from then on the
+// framework's default processing of the window ends here, in DefWindowProcA.
+LRESULT CALLBACK AfxClassWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CWnd* pWnd = t_pWndInit;
+    if (pWnd != NULL && CWnd::FromHandlePermanent(hWnd) == NULL) {
+        t_pWndInit = NULL;
+        pWnd->SubclassWindow(hWnd);
+        return AfxWndProc(hWnd, message, wParam, lParam);
+    }
+    return ::DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
+std::mutex g_classLock;
+
+} // namespace
+
+LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon)
+{
+    static std::set<std::string> s_names;   // node-based: the returned names never move
+    char name[128];
+    HINSTANCE hInst = AfxGetInstanceHandle();
+    std::snprintf(name, sizeof(name), "Afx:%p:%x:%p:%p:%p", (void*)hInst, nClassStyle, (void*)hCursor,
+                  (void*)hbrBackground, (void*)hIcon);
+    std::lock_guard<std::mutex> lock(g_classLock);
+    auto it = s_names.find(name);
+    if (it != s_names.end())
+        return it->c_str();
+    WNDCLASSA wc = {};
+    if (!::GetClassInfoA(hInst, name, &wc)) {
+        wc = WNDCLASSA();
+        wc.style = nClassStyle;
+        wc.lpfnWndProc = AfxClassWndProc;
+        wc.hInstance = hInst;
+        wc.hIcon = hIcon;
+        wc.hCursor = hCursor;
+        wc.hbrBackground = hbrBackground;
+        wc.lpszClassName = name;
+        ::RegisterClassA(&wc);
+    }
+    return s_names.insert(name).first->c_str();
+}
+
 BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
                     const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam)
 {
     HWND hParent = pParentWnd ? pParentWnd->m_hWnd : NULL;
     HMENU hMenu = (dwStyle & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)) : NULL;
+    // A class from AfxRegisterWndClass attaches this object at the first message.
+    CWnd* pWndInitSaved = t_pWndInit;
+    t_pWndInit = this;
     HWND h = ::CreateWindowExA(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top,
                                rect.right - rect.left, rect.bottom - rect.top, hParent, hMenu,
                                AfxGetInstanceHandle(), lpParam);
+    t_pWndInit = pWndInitSaved;
     if (h == NULL)
         return FALSE;
     // A window class of the program may have attached its object already.

@@ -9,6 +9,7 @@
 #include <windows.h>
 #include "afxstr.h"
 #include "afxexcept.h"
+#include "afxruntime.h"
 
 class CWnd;
 class CDC;
@@ -125,6 +126,7 @@ public:
 // Root of everything that has a message map.
 class CCmdTarget
 {
+    DECLARE_DYNAMIC(CCmdTarget)
 public:
     virtual ~CCmdTarget() {}
 
@@ -163,6 +165,7 @@ public:
 
 class CWnd : public CCmdTarget
 {
+    DECLARE_DYNAMIC(CWnd)
 public:
     CWnd();
     virtual ~CWnd();
@@ -273,6 +276,13 @@ protected:
 
     friend LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM);
 };
+
+// A window class for windows that CWnd::CreateEx makes; the name stays valid
+// for the life of the process. The class's procedure attaches the object that
+// CreateEx runs for at the window's first message, so its handlers see
+// WM_NCCREATE and WM_CREATE. Registered once per set of arguments.
+LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = NULL, HBRUSH hbrBackground = NULL,
+                           HICON hIcon = NULL);
 
 // The window procedure of every subclassed window.
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -104,6 +104,16 @@ EOF
 
   write_odbc_ini "$port"
   write_env "$port" "$password" "$pgdata"
+  apply_catalog_sql "$port"
+}
+
+# The database objects that the tests read back through the ODBC catalog
+# (tests/fixtures/catalog.sql), made by the login sa.
+apply_catalog_sql() {
+  local port=$1
+  local sql; sql="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/fixtures/catalog.sql"
+  PGPASSFILE="$dir/pgpass" "$PG_BIN/psql" -X -q -v ON_ERROR_STOP=1 \
+      -h 127.0.0.1 -p "$port" -U sa -d tavro -f "$sql" >/dev/null
 }
 
 write_odbc_ini() {

@@ -10,6 +10,9 @@
 #include "ExtensionUrlPage.h"
 #include "WizardMessages.h"
 
+// The system's marker table name.
+extern CString g_strSysDictTable;
+
 class CDorvaneDlg : public CDialog
 {
 public:
@@ -26,6 +29,11 @@ public:
     enum { kSkippedDsn = 1, kSkippedPassword = 2, kSkippedLogin = 4 };
 
     void ShowStep(int n);
+
+    // The data-source step's apply and what it calls.
+    void TestConnection();
+    BOOL IsStrongPassword(const char* pszPassword);
+    BOOL ProbeLocalPort(UINT nPort);
 
     CButton m_btnApply;
     CButton m_grpPage;

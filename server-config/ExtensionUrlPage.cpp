@@ -10,4 +10,5 @@ CExtensionUrlPage::CExtensionUrlPage(CWnd* pParent) : CDialog(IDD, pParent), m_s
 void CExtensionUrlPage::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_URL, m_strUrl);
 }

@@ -1,5 +1,7 @@
 #include "WineTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -61,7 +63,7 @@ HICON SystemIcon(LPCSTR id)
     return ::LoadIconA(NULL, id);
 }
 
-MessageBoxWatcher::MessageBoxWatcher() : m_previous(g_watcher)
+MessageBoxWatcher::MessageBoxWatcher(bool bUnexpected) : m_previous(g_watcher), m_bUnexpected(bUnexpected)
 {
     g_watcher = this;
     m_hook = ::SetWindowsHookExA(WH_CBT, CbtProc, NULL, ::GetCurrentThreadId());
@@ -100,11 +102,12 @@ void MessageBoxWatcher::OnActivate(HWND hWnd)
     box.text = WindowText(::GetDlgItem(hWnd, kMessageBoxTextId));
     box.owner = ::GetWindow(hWnd, GW_OWNER);
     HWND icon = ::GetDlgItem(hWnd, kMessageBoxIconId);
-    box.icon = (icon && ::IsWindowVisible(icon)) ? (HICON)::SendMessageA(icon, STM_GETICON, 0, 0) : NULL;
+    box.icon = (icon && (::GetWindowLongPtrA(icon, GWL_STYLE) & WS_VISIBLE)) ? (HICON)::SendMessageA(icon, STM_GETICON, 0, 0) : NULL;
     static const int kButtons[] = { IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO };
     for (int id : kButtons) {
         HWND b = ::GetDlgItem(hWnd, id);
-        if (b && ::IsWindowVisible(b))
+        // The box is not shown yet at activation: look at the buttons' own style.
+        if (b && (::GetWindowLongPtrA(b, GWL_STYLE) & WS_VISIBLE))
             box.buttons.push_back(id);
     }
     int answer = IDOK;
@@ -113,6 +116,8 @@ void MessageBoxWatcher::OnActivate(HWND hWnd)
         m_answers.pop_front();
     }
     m_seen.push_back(box);
+    if (m_bUnexpected)
+        ADD_FAILURE() << "unexpected message box \"" << box.caption << "\": " << box.text;
     ::PostMessageA(hWnd, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
 }
 

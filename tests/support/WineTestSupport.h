@@ -36,7 +36,9 @@ struct SeenMessageBox
 class MessageBoxWatcher
 {
 public:
-    MessageBoxWatcher();
+    // bUnexpected: every box seen is a test failure (the watcher that test
+    // programs keep for the whole run, so that no forgotten box hangs them).
+    explicit MessageBoxWatcher(bool bUnexpected = false);
     ~MessageBoxWatcher();
     void QueueAnswer(int id) { m_answers.push_back(id); }
     const std::vector<SeenMessageBox>& Seen() const { return m_seen; }
@@ -48,6 +50,7 @@ private:
     std::deque<int> m_answers;
     std::vector<SeenMessageBox> m_seen;
     MessageBoxWatcher* m_previous;
+    bool m_bUnexpected;
 };
 
 // Icons of the system as message boxes show them.
