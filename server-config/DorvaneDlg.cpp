@@ -68,8 +68,7 @@ BOOL CDorvaneDlg::OnInitDialog()
     m_grpPage.GetWindowRect(&rcPage);
     ScreenToClient(&rcPage);
 
-    m_pageDataSource.Create(IDD_PAGE_DATASOURCE, this);
-    m_pageDataSource.SetWindowPos(NULL, rcPage.left, rcPage.top, rcPage.Width(), rcPage.Height(), SWP_NOZORDER);
+    CreatePage(m_pageDataSource, IDD_PAGE_DATASOURCE, rcPage);
     // The page always offers the system's own data source, whatever name is stored.
     m_pageDataSource.m_strDsn = "tavro";
     m_pageDataSource.m_strLogin = m_strLogin;
@@ -77,13 +76,11 @@ BOOL CDorvaneDlg::OnInitDialog()
     m_pageDataSource.m_nSQLPort = m_nSQLPort;
     m_pageDataSource.ShowWindow(SW_HIDE);
 
-    m_pageUrl.Create(IDD_PAGE_URL, this);
-    m_pageUrl.SetWindowPos(NULL, rcPage.left, rcPage.top, rcPage.Width(), rcPage.Height(), SWP_NOZORDER);
+    CreatePage(m_pageUrl, IDD_PAGE_URL, rcPage);
     m_pageUrl.m_strUrl = m_strUrl;
     m_pageUrl.ShowWindow(SW_HIDE);
 
-    m_pageDatabaseInit.Create(IDD_PAGE_DBINIT, this);
-    m_pageDatabaseInit.SetWindowPos(NULL, rcPage.left, rcPage.top, rcPage.Width(), rcPage.Height(), SWP_NOZORDER);
+    CreatePage(m_pageDatabaseInit, IDD_PAGE_DBINIT, rcPage);
     m_pageDatabaseInit.ShowWindow(SW_HIDE);
     m_pageDatabaseInit.m_hWizard = m_hWnd;
 
@@ -98,6 +95,12 @@ BOOL CDorvaneDlg::OnInitDialog()
     key.WriteDword("ServerPort", kSystemServerPort);
     key.Close();
     return TRUE;
+}
+
+void CDorvaneDlg::CreatePage(CDialog& page, UINT nIDTemplate, const CRect& rcPage)
+{
+    page.Create(nIDTemplate, this);
+    page.SetWindowPos(NULL, rcPage.left, rcPage.top, rcPage.Width(), rcPage.Height(), SWP_NOZORDER);
 }
 
 void CDorvaneDlg::ShowStep(int n)

@@ -63,6 +63,8 @@ protected:
     void OnSysCommand(UINT nID, LPARAM lParam);
     void OnPaint();
     HCURSOR OnQueryDragIcon();
+    // Creates a page as a child of the wizard and lays it on the page frame.
+    void CreatePage(CDialog& page, UINT nIDTemplate, const CRect& rcPage);
     void OnPrevStep();
     void OnNextStep();
     void OnApply();

@@ -3,7 +3,6 @@
 // template and string table) with the framework's prompts.
 #include "afxwin.h"
 #include "pellmar_resource.h"
-#include "MessageBoxButtons.h"
 #include "WineTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -200,7 +199,6 @@ TEST_F(DataExchangeTest, ReadingStopsAtTheFirstFailureWithItsPrompt)
             ::SetFocus(::GetDlgItem(h, IDOK));
 
             MessageBoxWatcher boxes;
-            MessageBoxButtons buttons;
             BOOL result = dlg.UpdateData(TRUE);
 
             EXPECT_EQ(c.serverPortAfter, dlg.m_nServerPort);
@@ -216,7 +214,7 @@ TEST_F(DataExchangeTest, ReadingStopsAtTheFirstFailureWithItsPrompt)
             ASSERT_EQ(1u, boxes.Seen().size());
             EXPECT_EQ(c.prompt, boxes.Seen()[0].text);
             EXPECT_EQ(AfxGetAppName(), boxes.Seen()[0].caption);
-            EXPECT_EQ(std::vector<std::vector<int>>{ { IDOK } }, buttons.Seen());
+            EXPECT_EQ(std::vector<int>{ IDOK }, boxes.Seen()[0].buttons);
             HWND failed = ::GetDlgItem(h, c.failedControl);
             // The server port's edit is disabled: the system gives it no focus.
             EXPECT_EQ(c.failedControl == IDC_SERVERPORT ? ::GetDlgItem(h, IDOK) : failed, ::GetFocus());

@@ -2,7 +2,6 @@
 // system data sources (the bench's real driver manager) and its exchange, the
 // database-initialisation page's confirmation, and the URL page.
 #include "DorvaneDlg.h"
-#include "MessageBoxButtons.h"
 #include "OdbcIniScope.h"
 #include "WineTestSupport.h"
 
@@ -167,7 +166,6 @@ TEST_F(WizardPagesTest, PortExchange)
             page.m_strDsn = "before";
 
             MessageBoxWatcher boxes;
-            MessageBoxButtons buttons;
             BOOL result = page.UpdateData(TRUE);
 
             // Fields before the port are read either way.
@@ -185,7 +183,7 @@ TEST_F(WizardPagesTest, PortExchange)
             ASSERT_EQ(1u, boxes.Seen().size());
             EXPECT_EQ(kUintPrompt, boxes.Seen()[0].text);
             EXPECT_EQ(AfxGetAppName(), boxes.Seen()[0].caption);
-            EXPECT_EQ(std::vector<std::vector<int>>{ { IDOK } }, buttons.Seen());
+            EXPECT_EQ(std::vector<int>{ IDOK }, boxes.Seen()[0].buttons);
             EXPECT_EQ(port, ::GetFocus());
             DWORD start = 0, end = 0;
             ::SendMessageA(port, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
@@ -215,14 +213,13 @@ TEST_F(WizardPagesTest, CreateButtonAsksAndTellsTheWizardOnlyWhenConfirmed)
 
         MessageBoxWatcher boxes;
         boxes.QueueAnswer(c.answer);
-        MessageBoxButtons buttons;
         ::SendMessageA(button, BM_CLICK, 0, 0);
 
         ASSERT_EQ(1u, boxes.Seen().size());
         const SeenMessageBox& box = boxes.Seen()[0];
         EXPECT_EQ("※创建数据库表和程序※\r\n如果数据库表和程序已经存在\r\n此过程将清楚全部内容\r\n请确认！", box.text);
         EXPECT_EQ("确认执行", box.caption);
-        EXPECT_EQ((std::vector<std::vector<int>>{ { IDOK, IDCANCEL } }), buttons.Seen());
+        EXPECT_EQ((std::vector<int>{ IDOK, IDCANCEL }), box.buttons);
         EXPECT_TRUE(box.icon == NULL);
         EXPECT_EQ(host.Handle(), box.owner);
 
