@@ -260,6 +260,23 @@ TEST_F(DataSourceStepTest, PasswordTooLongToStoreIsReported)
     EXPECT_FALSE(Stored("Item2"));
 }
 
+TEST_F(DataSourceStepTest, CatalogFailureReachesTheDefaultErrorBoxAndStoresNothing)
+{
+    ScopedSaPassword password(kStrongPassword);
+    // A table name that has no GBK form: the server cannot send the catalog
+    // to this program, so reading it fails after the login has been proved.
+    std::string error;
+    ASSERT_TRUE(ExecSql("CREATE TABLE U&\"\\+01F600\" (id int)", &error)) << error;
+    std::vector<SeenMessageBox> boxes = Apply({ "sa", kStrongPassword, DatabasePort() });
+    ExecSql("DROP TABLE U&\"\\+01F600\"");
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(AfxGetAppName(), boxes[0].caption);
+    EXPECT_FALSE(boxes[0].text.empty()) << "the driver's own message";
+    EXPECT_NE(kSysDictMissing, boxes[0].text);
+    EXPECT_FALSE(Stored("Item2"));
+    EXPECT_EQ(0u, StoredPort());
+}
+
 TEST_F(DataSourceStepTest, ProbeSeesAListenerAndMissesAClosedPort)
 {
     WSADATA data;
