@@ -9,3 +9,7 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 rm -rf "$repo/build/x64/wineprefix"
 TAVRO_BUILD_DIR="$repo/build/x64" "$repo/scripts/with-test-env.sh" \
   ctest --test-dir "$repo/build/x64" --output-on-failure "$@"
+# The 32-bit deliverables: GUI programs that need nothing but system DLLs.
+"$repo/scripts/check-deliverables.sh" "$repo/build/x86/bin"
+# A short fuzz pass over the pure pieces (native build, sanitizers on).
+"$repo/scripts/fuzz.sh" 30
