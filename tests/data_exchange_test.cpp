@@ -1,8 +1,8 @@
 // Dialog data exchange and validation: number parsing and prompt formatting
-// on their own, then the exchange of the workstation dialog's edits (its real
-// template and string table) with the framework's prompts.
-#include "afxwin.h"
-#include "pellmar_resource.h"
+// on their own, then the exchange of the workstation dialog's edits with the
+// framework's prompts.
+#include "PellmarApp.h"
+#include "PellmarDlg.h"
 #include "WineTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -77,53 +77,26 @@ TEST(FormatPrompt, ReplacesTheArguments)
 // ---------------------------------------------------------------------------
 // Exchange with the workstation dialog's edits
 
-// The dialog's address control is not under test: a plain window of its class
-// lets the template open.
-struct AddressControlStandIn
-{
-    AddressControlStandIn()
-    {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = ::DefWindowProcA;
-        wc.hInstance = ::GetModuleHandleA(NULL);
-        wc.lpszClassName = "IPAddr";
-        ::RegisterClassA(&wc);
-    }
-};
-
-class SettingsExchangeDlg : public CDialog
-{
-public:
-    SettingsExchangeDlg() : CDialog(IDD_PELLMAR_DIALOG), m_nServerPort(30015), m_nSQLPort(1433) {}
-
-    DWORD m_nServerPort;
-    CString m_strWcid;
-    CString m_strHost;
-    DWORD m_nSQLPort;
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override
-    {
-        DDX_Text(pDX, IDC_SERVERPORT, m_nServerPort);
-        DDV_MinMaxDWord(pDX, m_nServerPort, 1025, 64000);
-        DDX_Text(pDX, IDC_WCID, m_strWcid);
-        DDV_MaxChars(pDX, m_strWcid, 30);
-        DDX_Text(pDX, IDC_HOST, m_strHost);
-        DDV_MaxChars(pDX, m_strHost, 63);
-        DDX_Text(pDX, IDC_SQLPORT, m_nSQLPort);
-        DDV_MinMaxDWord(pDX, m_nSQLPort, 1433, 65535);
-    }
-};
-
 class DataExchangeTest : public ::testing::Test
 {
 protected:
-    AddressControlStandIn m_addressClass;
+    // No stored settings: the dialog shows what its members hold.
+    void SetUp() override
+    {
+        char temp[MAX_PATH];
+        ::GetTempPathA(sizeof(temp), temp);
+        std::string folder = std::string(temp) + "EXCHANGETEST\\";
+        ::CreateDirectoryA(folder.c_str(), NULL);
+        ::DeleteFileA((folder + "TavroSet.dat").c_str());
+        lstrcpynA(theApp.m_szAppPath, folder.c_str(), MAX_PATH);
+    }
+
+    ScopedTavroKey m_key;
 };
 
 TEST_F(DataExchangeTest, FillingWritesNumbersInDecimalAndLimitsTheTexts)
 {
-    SettingsExchangeDlg dlg;
+    CPellmarDlg dlg;
     dlg.m_strHost = "tavro.example.com";
     ASSERT_EQ(IDCANCEL, RunModalWithScript(dlg, [&](CDialog&) {
         HWND h = dlg.m_hWnd;
@@ -183,7 +156,7 @@ TEST_F(DataExchangeTest, ReadingStopsAtTheFirstFailureWithItsPrompt)
         { "database port empty", "30015", "shop01", "h", "", "“请填入一个正整数。”", IDC_SQLPORT,
           30015, "shop01", "h", 2222 },
     };
-    SettingsExchangeDlg dlg;
+    CPellmarDlg dlg;
     RunModalWithScript(dlg, [&](CDialog&) {
         HWND h = dlg.m_hWnd;
         for (const Case& c : cases) {
