@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# Takes the README's pictures of both programs:
+#
+#   [TAVRO_BUILD_DIR=build/x64] scripts/screenshots.sh [OUTDIR]     (default docs/images/)
+#
+# Writes to OUTDIR:
+#   dorvane-wizard.png   the wizard at its data-source step
+#   dorvane-about.png    the wizard's about box
+#   pellmar.png          the workstation dialog (server address 127.0.0.1)
+#   pellmar-about.png    the workstation dialog's about box
+#   pellmar-diagnose.png the diagnosis dialog after a run against 127.0.0.1
+#
+# The programs run under Xvfb in a Wine prefix of their own (build/screenshots/
+# wineprefix) with Wine's X11 driver and a virtual desktop, which gives the
+# windows their frames. A small Windows program of ours (tests/fixtures/
+# screenshot-driver/driver.c) finds the windows by caption and posts the
+# commands. The ping of the diagnosis needs raw sockets: run as root.
+set -euo pipefail
+
+scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+repo=$(dirname "$scripts")
+outdir=$(realpath -m "${1:-$repo/docs/images}")
+build=$(realpath -m "${TAVRO_BUILD_DIR:-$repo/build/x64}")
+work=$repo/build/screenshots
+
+die() { echo "screenshots: $*" >&2; exit 1; }
+
+for tool in Xvfb import wine wineserver x86_64-w64-mingw32-gcc-posix iconv; do
+  command -v "$tool" >/dev/null || die "$tool is missing (scripts/install-deps.sh installs it)"
+done
+[ "$(id -u)" -eq 0 ] || echo "screenshots: not root: the diagnosis cannot ping (raw sockets)" >&2
+
+# The programs, and the driver built next to the pictures' prefix.
+if [ -f "$build/build.ninja" ]; then
+  cmake --build "$build" --target Dorvane Pellmar >/dev/null
+elif [ -z "${TAVRO_BUILD_DIR:-}" ]; then
+  "$scripts/build.sh" x64 >/dev/null
+else
+  die "$build is not a configured build folder"
+fi
+mkdir -p "$work/bin" "$outdir"
+x86_64-w64-mingw32-gcc-posix -O2 -Wall -Wextra -finput-charset=UTF-8 -fexec-charset=GBK -static \
+  -o "$work/driver.exe" "$repo/tests/fixtures/screenshot-driver/driver.c"
+
+# Copies of the programs, so that the workstation's settings file beside its
+# program is ours: the dialog then opens with the loopback address filled in.
+cp "$build/bin/Dorvane.exe" "$build/bin/Pellmar.exe" "$work/bin/"
+printf 'ServerPort=30015\r\nSQLPort=1433\r\nServerIP=127.0.0.1\r\nHost=\r\nWcid=\r\n\r\n' >"$work/bin/TavroSet.dat"
+
+export WINEPREFIX=$work/wineprefix WINEARCH=win64 WINEDEBUG=-all
+export LC_ALL=zh_CN.UTF-8 # GetACP() == 936
+unset WAYLAND_DISPLAY
+
+# A virtual X display as large as the largest desktop below.
+xvfb_pid=
+# shellcheck disable=SC2317  # called through the trap
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+rm -f "$work/display"
+Xvfb -displayfd 3 -screen 0 640x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || die "Xvfb did not start (see $work/xvfb.log)"
+export DISPLAY; DISPLAY=:$(head -n1 "$work/display")
+
+# The prefix: booted once; the registry values are written every time.
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  mkdir -p "$WINEPREFIX"
+  # No Mono / Gecko download prompts, no menu entries on the host.
+  WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" wineboot -i >/dev/null 2>&1
+  wineserver -w
+fi
+# Wine draws the caption buttons with Marlett (Debian fonts-wine); this Wine
+# does not find it in its data folder, so the prefix gets a copy.
+if [ -f /usr/share/wine/fonts/marlett.ttf ]; then
+  cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+fi
+# - the dialogs' font 宋体 drawn with WenQuanYi Zen Hei, its monospaced cut:
+#   like 宋体 it draws Latin letters half as wide as Chinese ones, so the
+#   dialog units and the texts fit the controls as they do on Windows
+# - every process on the desktop "Tavro", so that the driver sees the windows
+# - no crash debugger: a crash ends the program instead of hanging in winedbg
+regfile=$(mktemp "$WINEPREFIX/drive_c/screenshots.XXXXXX.reg")
+{
+  printf '\xff\xfe'
+  iconv -f UTF-8 -t UTF-16LE <<'EOF'
+Windows Registry Editor Version 5.00
+
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]
+"宋体"="WenQuanYi Zen Hei Mono"
+"SimSun"="WenQuanYi Zen Hei Mono"
+
+[HKEY_CURRENT_USER\Software\Wine\Explorer]
+"Desktop"="Tavro"
+
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\AeDebug]
+"Debugger"=""
+
+EOF
+} >"$regfile"
+wine regedit /S "$(winepath -w "$regfile")" >/dev/null 2>&1
+rm -f "$regfile"
+wineserver -k 2>/dev/null || true
+wineserver -w
+
+drive() { wine "$work/driver.exe" "$@"; }
+
+# Starts PROGRAM on a fresh virtual desktop of SIZE (WxH) and waits for WINDOW.
+start_on_desktop() { # PROGRAM SIZE WINDOW
+  # The size is also the registry's, so that whichever process comes first
+  # (the driver may) makes the desktop as large.
+  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Tavro /d "$2" /f >/dev/null 2>&1
+  wineserver -k 2>/dev/null || true
+  wineserver -w
+  desktop_size=$2
+  (cd "$work/bin" && exec wine explorer "/desktop=Tavro,$desktop_size" "$1.exe" >"$work/$1.log" 2>&1) &
+  drive wait "$3" 60000 || die "$1: window '$3' did not appear (see $work/$1.log)"
+}
+
+# Draws WINDOW as the active one and saves the desktop as OUTDIR/FILE.
+shoot() { # WINDOW FILE
+  drive activate "$1" || die "window '$1' is gone"
+  sleep 1 # let the windows finish painting
+  import -window root -crop "$desktop_size+0+0" +repage -strip "$outdir/$2"
+  echo "$outdir/$2"
+}
+
+# Opens WINDOW's about box through its system command.
+open_about() { # WINDOW ABOUT_WINDOW
+  drive syscmd "$1" 0x10
+  drive wait "$2" 10000 || die "the about box '$2' did not open"
+}
+
+start_on_desktop Dorvane 640x480 dorvane
+shoot dorvane dorvane-wizard.png
+open_about dorvane dorvane-about
+shoot dorvane-about dorvane-about.png
+
+# The diagnosis dialog is about 570 pixels high.
+start_on_desktop Pellmar 640x600 pellmar
+shoot pellmar pellmar.png
+open_about pellmar pellmar-about
+shoot pellmar-about pellmar-about.png
+drive command pellmar-about 1 # IDOK
+drive gone pellmar-about 10000 || die "the about box did not close"
+
+drive click pellmar 1007 # IDC_DIAGNOSE
+drive wait diagnose 10000 || die "the diagnosis dialog did not open"
+drive click diagnose 1002 # IDC_START
+# The start button is disabled while the run lasts.
+drive disabled diagnose 1002 5000 || die "the diagnosis did not start"
+drive enabled diagnose 1002 60000 || echo "screenshots: the diagnosis still runs after 60 s" >&2
+shoot diagnose pellmar-diagnose.png
