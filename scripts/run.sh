@@ -9,23 +9,19 @@ program=${1:-Dorvane}
 "$repo/scripts/install-deps.sh"
 "$repo/scripts/build.sh" x64
 export WINEPREFIX=$repo/build/run/wineprefix WINEARCH=win64 LC_ALL=zh_CN.UTF-8 WINEDEBUG=-all
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  mkdir -p "$WINEPREFIX"
-  WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
-  for face in 宋体 SimSun; do
-    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
-      /v "$face" /d 'WenQuanYi Zen Hei' /f >/dev/null 2>&1
-  done
-  wineserver -w
-fi
 exe=$repo/build/x64/bin/$program.exe
 if [ -n "${DISPLAY:-}" ]; then
+  "$repo/scripts/setup-display-prefix.sh" "$WINEPREFIX"
   exec wine "$exe"
 fi
 mkdir -p "$repo/build/run"
 xvfb-run -a -s '-screen 0 800x600x24' bash -c '
-  wine explorer /desktop=Tavro,640x480 "$1" & pid=$!
+  "$1/scripts/setup-display-prefix.sh" "$WINEPREFIX"
+  wine reg add "HKCU\\Software\\Wine\\Explorer\\Desktops" /v Tavro /d 640x480 /f >/dev/null 2>&1
+  # The desktop takes its size when it is made: start again with the new one.
+  wineserver -k; wineserver -w
+  (cd "$(dirname "$2")" && exec wine explorer /desktop=Tavro,640x480 "$(basename "$2")") & pid=$!
   sleep 6
-  import -window root "$2" 2>/dev/null || xwd -root -silent | convert xwd:- "$2" 2>/dev/null || true
-  wineserver -k; wait $pid 2>/dev/null || true' _ "$exe" "$repo/build/run/$program.png"
+  import -window root -crop 640x480+0+0 +repage "$3"
+  wineserver -k; wait $pid 2>/dev/null || true' _ "$repo" "$exe" "$repo/build/run/$program.png"
 echo "screenshot: build/run/$program.png"
