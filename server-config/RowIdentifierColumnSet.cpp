@@ -1,4 +1,4 @@
-#include "SpecialColumnSet.h"
+#include "RowIdentifierColumnSet.h"
 #include "CatalogSetOpen.h"
 
 CSpecialColumnSet::CSpecialColumnSet(CDatabase* pDatabase)
