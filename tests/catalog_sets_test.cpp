@@ -8,7 +8,7 @@
 #include "PrimaryKeySet.h"
 #include "ProcedureColumnSet.h"
 #include "ProcedureSet.h"
-#include "RowIdentifierColumnSet.h"
+#include "SpecialColumnSet.h"
 #include "StatisticsSet.h"
 #include "TablePrivilegeSet.h"
 #include "TableSet.h"

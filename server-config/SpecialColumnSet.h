@@ -1,7 +1,7 @@
-// CSpecialColumnSet, the result of SQLSpecialColumns as a read-only record set:
+// The result of SQLSpecialColumns as a read-only record set:
 // the columns that identify a row of a table, or that change by themselves.
-#ifndef SERVERCONFIG_ROWIDENTIFIERCOLUMNSET_H
-#define SERVERCONFIG_ROWIDENTIFIERCOLUMNSET_H
+#ifndef SERVERCONFIG_SPECIALCOLUMNSET_H
+#define SERVERCONFIG_SPECIALCOLUMNSET_H
 
 #include "afxwin.h"
 

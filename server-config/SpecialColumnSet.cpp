@@ -1,4 +1,4 @@
-#include "RowIdentifierColumnSet.h"
+#include "SpecialColumnSet.h"
 #include "CatalogSetOpen.h"
 
 CSpecialColumnSet::CSpecialColumnSet(CDatabase* pDatabase)
