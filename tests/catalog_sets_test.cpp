@@ -40,24 +40,43 @@ std::string Row(const Fields&... fields)
 }
 
 // Opens a set of type Set, reads every row as the data-source step does
-// (while IsEOF is FALSE: read, MoveNext), closes it.
+// (while IsEOF is FALSE: read, MoveNext), closes it. A CDBException fails the
+// case with its text.
 template <typename Set, typename OpenFn, typename RowFn>
 std::vector<std::string> ReadRows(CDatabase& db, OpenFn open, RowFn row)
 {
     Set set(&db);
-    if (!open(set))
-    {
-        ADD_FAILURE() << "Open returned FALSE";
-        return {};
-    }
     std::vector<std::string> rows;
-    while (!set.IsEOF())
+    try
     {
-        rows.push_back(row(set));
-        set.MoveNext();
+        if (!open(set))
+        {
+            ADD_FAILURE() << "Open returned FALSE";
+            return {};
+        }
+        while (!set.IsEOF())
+        {
+            rows.push_back(row(set));
+            set.MoveNext();
+        }
+    }
+    catch (CDBException* e)
+    {
+        ADD_FAILURE() << "CDBException: " << static_cast<LPCSTR>(e->m_strError);
+        e->Delete();
     }
     set.Close();
     return rows;
+}
+
+// Opens set through the shared open with a statement in place of its catalog
+// function, so that a result of the catalog function's shape can be scripted.
+template <typename Set>
+BOOL OpenOnStatement(Set& set, LPCSTR pszStatement)
+{
+    return OpenCatalogSet(set, SQL_API_SQLEXECDIRECT, CRecordset::forwardOnly, [&](HSTMT hstmt) {
+        return ::SQLExecDirect(hstmt, CatalogText(pszStatement), SQL_NTS);
+    });
 }
 
 std::vector<std::string> TableNames(CDatabase& db, LPCSTR pszTableType)
@@ -238,9 +257,48 @@ const std::vector<CatalogCase>& CatalogCases()
                                 s.m_strRemarks, s.m_nProcedureType);
                  });
          },
-         // PROCEDURE_TYPE 2 (SQL_PT_FUNCTION) comes from column 8; the
-         // parameter counts of columns 4 to 6 are NULL here and would read 0.
+         // psqlODBC answers REMARKS and the counts of columns 4 to 6 with
+         // empty texts, and PROCEDURE_TYPE with 2 (SQL_PT_FUNCTION).
          {"|public|parcel_count||2"},
+         true},
+        // psqlODBC cannot show which column each of these members reads: it
+        // lacks SQLColumnPrivileges, and its SQLProcedures answers REMARKS with an
+        // empty text like the counts of columns 4 to 6. Here a statement stands
+        // in for the catalog function: one row of its result columns in order,
+        // each with a value of its own.
+        {"CColumnPrivilegeSet on a row of its result's shape",
+         [](CDatabase& db) {
+             return ReadRows<CColumnPrivilegeSet>(
+                 db,
+                 [](CColumnPrivilegeSet& s) {
+                     return OpenOnStatement(s, "SELECT 'tavro'::varchar, 'public'::varchar, 'parcel'::varchar,"
+                                               " 'weight'::varchar, '_SYSTEM'::varchar, 'sa'::varchar,"
+                                               " 'UPDATE'::varchar, 'NO'::varchar");
+                 },
+                 [](CColumnPrivilegeSet& s) {
+                     return Row(s.m_strTableQualifier, s.m_strTableOwner, s.m_strTableName, s.m_strColumnName,
+                                s.m_strGrantor, s.m_strGrantee, s.m_strPrivilege, s.m_strIsGrantable);
+                 });
+         },
+         {"tavro|public|parcel|weight|_SYSTEM|sa|UPDATE|NO"},
+         true},
+        {"CProcedureSet on a row of its result's shape",
+         [](CDatabase& db) {
+             return ReadRows<CProcedureSet>(
+                 db,
+                 [](CProcedureSet& s) {
+                     // Columns 4 to 6: input parameters, output parameters, result sets.
+                     return OpenOnStatement(s, "SELECT 'tavro'::varchar, 'public'::varchar,"
+                                               " 'parcel_count'::varchar, 4, 5, 6,"
+                                               " 'Parcels of one courier'::varchar, 1::smallint");
+                 },
+                 [](CProcedureSet& s) {
+                     return Row(s.m_strProcedureQualifier, s.m_strProcedureOwner, s.m_strProcedureName,
+                                s.m_strRemarks, s.m_nProcedureType);
+                 });
+         },
+         // PROCEDURE_TYPE 1 is SQL_PT_PROCEDURE.
+         {"tavro|public|parcel_count|Parcels of one courier|1"},
          true},
         {"CSpecialColumnSet",
          [](CDatabase& db) {
