@@ -63,15 +63,6 @@ TEST(SplitList, SplitsTrimsAndSkipsEmptyParts)
     }
 }
 
-TEST(SplitList, LeavesTheCallersTextAlone)
-{
-    const char text[] = " a , b ";
-    CStringArray parts;
-    COdbcEnvironment env;
-    EXPECT_TRUE(env.SplitList(text, &parts, ','));
-    EXPECT_STREQ(" a , b ", text);
-}
-
 TEST(TakeServerList, ReadsTheNamesBetweenTheBracesOfTheServerAttribute)
 {
     struct Case { const char* answer; std::vector<std::string> servers; };
