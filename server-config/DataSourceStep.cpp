@@ -8,6 +8,8 @@
 
 #include <mbstring.h>
 
+#include <new>
+
 // The system's marker table: its presence tells that the database holds the system.
 CString g_strSysDictTable("SYS_DICT");
 
@@ -23,6 +25,8 @@ const char kCannotConnect[] = "数据源无法连接，未能设置。";
 const char kProbeFailed[] = "数据源连接连接端口测试失败。";
 const char kSysDictFound[] = "数据源连接数据设置成功。\r\n并通过读写测试。";
 const char kSysDictMissing[] = "数据源连接数据已经设置。\r\n并通过连接测试。\r\n未能检测到本系统表及程序...";
+// The settings key could not be opened for writing (no administrator rights).
+const char kNotStored[] = "注册表打开错误，设置未完成。";
 // Said when a value was too long to be kept in a scrambled block (a text of
 // our own: the settings that fit were stored, this one was not).
 const char kNotStoredFormat[] = "%s太长（超过64字节），未能保存。";
@@ -68,7 +72,13 @@ void CDorvaneDlg::OnApply()
     }
 
     UINT nSkipped = 0;
-    SaveSettings(2, &nSkipped);
+    // Without the stored settings the set-up is not done: say so and stop, so
+    // that no box reports success; the user applies again once the key can be
+    // written.
+    if (!SaveSettings(2, &nSkipped)) {
+        MessageBox(kNotStored, kCaptionNotice, MB_OK);
+        return;
+    }
     // Nothing may be lost silently: name each value that could not be kept.
     static const struct { UINT flag; const char* name; } kValues[] = {
         { kSkippedDsn, "数据源名称" },
@@ -102,6 +112,9 @@ void CDorvaneDlg::TestConnection()
     } catch (CException* e) {
         e->Delete();
         return;
+    } catch (const std::bad_alloc&) {
+        // Out of memory while connecting: as any other failure to open.
+        return;
     }
 
     // Outside the handler on purpose: a failure while reading the catalog is
@@ -109,11 +122,7 @@ void CDorvaneDlg::TestConnection()
     CTableSet tables(&db);
     if (tables.Open(NULL, NULL, NULL, NULL, CRecordset::forwardOnly)) {
         while (!tables.IsEOF()) {
-            CString strName = tables.m_strTableName;
-            _mbsupr(reinterpret_cast<unsigned char*>(strName.GetBuffer(0)));
-            strName.ReleaseBuffer();
-            if (_mbscmp(reinterpret_cast<const unsigned char*>((LPCSTR)strName),
-                        reinterpret_cast<const unsigned char*>((LPCSTR)g_strSysDictTable)) == 0) {
+            if (IsSysDictTableName(tables.m_strTableName)) {
                 m_bSysDictFound = TRUE;
                 break;
             }
@@ -121,6 +130,18 @@ void CDorvaneDlg::TestConnection()
         }
         tables.Close();
     }
+}
+
+BOOL IsSysDictTableName(const CString& strTableName)
+{
+    CString strName = strTableName;
+    // Not _mbsupr: on a name that ends in a lone lead byte (the record-field
+    // exchange cuts names at 255 bytes) it reads and writes past the
+    // terminator. MakeUpper stays within the text and leaves double-byte
+    // characters as they are.
+    strName.MakeUpper();
+    return _mbscmp(reinterpret_cast<const unsigned char*>((LPCSTR)strName),
+                   reinterpret_cast<const unsigned char*>((LPCSTR)g_strSysDictTable)) == 0;
 }
 
 BOOL CDorvaneDlg::IsStrongPassword(const char* pszPassword)

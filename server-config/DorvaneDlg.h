@@ -12,6 +12,9 @@
 
 // The system's marker table name.
 extern CString g_strSysDictTable;
+// Whether a name from the table catalog is the marker table's, in any letter
+// case (ASCII letters only; double-byte characters compare as they are).
+BOOL IsSysDictTableName(const CString& strTableName);
 
 class CDorvaneDlg : public CDialog
 {
@@ -24,7 +27,8 @@ public:
     BOOL LoadSettings();
     // Mode 2 stores the data-source group. A text longer than a scrambled block
     // carries is not stored (the value stored before stays); pnSkipped, when
-    // given, receives which ones (kSkipped... flags).
+    // given, receives which ones (kSkipped... flags). FALSE, with nothing
+    // written, when the key cannot be opened for writing.
     BOOL SaveSettings(int nMode, UINT* pnSkipped = NULL);
     enum { kSkippedDsn = 1, kSkippedPassword = 2, kSkippedLogin = 4 };
 

@@ -11,9 +11,62 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <new>
 #include <string>
 
+// Memory running out at one place: while a function is named here, every
+// allocation made with that function on the call stack fails as when the
+// heap is exhausted. The whole test program allocates through this.
 namespace {
+PRUNTIME_FUNCTION g_pFailingFunction = NULL;
+int g_nFailedAllocations = 0;
+
+bool CalledFrom(PRUNTIME_FUNCTION pFunction)
+{
+    void* frames[64];
+    USHORT n = ::RtlCaptureStackBackTrace(1, 64, frames, NULL);
+    for (USHORT i = 0; i < n; ++i) {
+        DWORD64 imageBase = 0;
+        if (::RtlLookupFunctionEntry(reinterpret_cast<DWORD64>(frames[i]), &imageBase, NULL) == pFunction)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    if (g_pFailingFunction != NULL && CalledFrom(g_pFailingFunction)) {
+        ++g_nFailedAllocations;
+        throw std::bad_alloc();
+    }
+    void* p = std::malloc(size ? size : 1);
+    if (p == NULL)
+        throw std::bad_alloc();
+    return p;
+}
+
+namespace {
+
+// Makes the allocations inside CDatabase::OpenEx fail for the life of the object.
+class ScopedOutOfMemoryWhileOpening
+{
+public:
+    ScopedOutOfMemoryWhileOpening()
+    {
+        CDatabase db;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+        void* pOpenEx = reinterpret_cast<void*>(db.*(&CDatabase::OpenEx));
+#pragma GCC diagnostic pop
+        DWORD64 imageBase = 0;
+        g_nFailedAllocations = 0;
+        g_pFailingFunction = ::RtlLookupFunctionEntry(reinterpret_cast<DWORD64>(pOpenEx), &imageBase, NULL);
+    }
+    ~ScopedOutOfMemoryWhileOpening() { g_pFailingFunction = NULL; }
+    bool Armed() const { return g_pFailingFunction != NULL; }
+};
 
 // A password that the rule accepts and that needs the connection string's quoting.
 const char kStrongPassword[] = "Str0ng;{Pass}=word";
@@ -22,6 +75,7 @@ const char kCannotConnect[] = "数据源无法连接，未能设置。";
 const char kProbeFailed[] = "数据源连接连接端口测试失败。";
 const char kSysDictFound[] = "数据源连接数据设置成功。\r\n并通过读写测试。";
 const char kSysDictMissing[] = "数据源连接数据已经设置。\r\n并通过连接测试。\r\n未能检测到本系统表及程序...";
+const char kNotStored[] = "注册表打开错误，设置未完成。";
 
 std::string DatabasePort() { return GetEnv("TAVRO_PG_PORT"); }
 
@@ -139,6 +193,56 @@ TEST(ConnectionStringValue, QuotesOnlyWhatCouldChangeTheAttributes)
     };
     for (const Case& c : cases)
         EXPECT_STREQ(c.written, ConnectionStringValue(c.value)) << c.value;
+}
+
+TEST(MarkerTableName, MatchesInAnyLetterCaseAndNothingElse)
+{
+    // The record-field exchange cuts a name at 255 bytes, which can leave the
+    // lead byte of a double-byte character at its end.
+    const std::string cutAfterLeadByte = std::string(246, 'x') + "sys_dict\x81";
+    struct Case { std::string name; bool marker; };
+    const Case cases[] = {
+        { "SYS_DICT", true },
+        { "sys_dict", true },
+        { "Sys_Dict", true },
+        { "SYS_DICT_OLD", false },
+        { " SYS_DICT", false },
+        { "sys_dict\x81", false },           // a lone lead byte is a byte of its own
+        { cutAfterLeadByte, false },
+        { "", false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.marker, IsSysDictTableName(CString(c.name.c_str())) != FALSE) << c.name.size() << " bytes";
+}
+
+TEST(MarkerTableName, UpperCasingStaysInsideTheNameAndKeepsDoubleByteCharacters)
+{
+    // A 255-byte name ending in a lone lead byte, with lower-case letters
+    // planted right behind its terminator in the same buffer.
+    CString name;
+    char* p = name.GetBufferSetLength(300);
+    std::memset(p, 'a', 300);
+    p[254] = '\x81';
+    name.ReleaseBuffer(255);
+    name.MakeUpper();
+    p = name.GetBuffer(0);
+    EXPECT_EQ(255, name.GetLength());
+    EXPECT_EQ(std::string(254, 'A') + "\x81", std::string(p, 255));
+    EXPECT_EQ('\0', p[255]);
+    EXPECT_EQ(std::string(44, 'a'), std::string(p + 256, 44)) << "nothing behind the terminator changes";
+
+    // Trail bytes in the range of ASCII letters belong to their character.
+    struct Case { const char* text; const char* upper; };
+    const Case cases[] = {
+        { "\x81sys", "\x81sYS" },           // 0x81 0x73 is one character
+        { "数据表sys_dict", "数据表SYS_DICT" },
+        { "sys\x81", "SYS\x81" },
+    };
+    for (const Case& c : cases) {
+        CString text(c.text);
+        text.MakeUpper();
+        EXPECT_STREQ(c.upper, text) << c.text;
+    }
 }
 
 TEST_F(DataSourceStepTest, WeakPasswordShowsTheRuleAndDoesNothingElse)
@@ -273,6 +377,42 @@ TEST_F(DataSourceStepTest, CatalogFailureReachesTheDefaultErrorBoxAndStoresNothi
     EXPECT_EQ(AfxGetAppName(), boxes[0].caption);
     EXPECT_FALSE(boxes[0].text.empty()) << "the driver's own message";
     EXPECT_NE(kSysDictMissing, boxes[0].text);
+    EXPECT_FALSE(Stored("Item2"));
+    EXPECT_EQ(0u, StoredPort());
+}
+
+TEST_F(DataSourceStepTest, ReadOnlyKeyStopsTheApplyWithTheRegistryError)
+{
+    ScopedSaPassword password(kStrongPassword);
+    ASSERT_TRUE(ExecSql("CREATE TABLE \"SYS_DICT\" (id int)"));
+    ScopedReadOnlyTavroKey readOnly;
+    ASSERT_TRUE(readOnly.IsReadOnly());
+    CDorvaneDlg dlg;
+    std::vector<SeenMessageBox> boxes = Apply({ "sa", kStrongPassword, DatabasePort() }, &dlg);
+    EXPECT_TRUE(dlg.m_bConnected) << "the login was proved";
+    ASSERT_EQ(1u, boxes.size()) << "no probe box, no result box";
+    EXPECT_EQ(kNotStored, boxes[0].text);
+    EXPECT_EQ("提示：", boxes[0].caption);
+    EXPECT_TRUE(boxes[0].icon == NULL);
+    for (const char* item : { "Item1", "Item2", "Item5" })
+        EXPECT_FALSE(Stored(item)) << item;
+    EXPECT_EQ(0u, StoredPort());
+}
+
+TEST_F(DataSourceStepTest, OutOfMemoryWhileOpeningCannotConnect)
+{
+    ScopedSaPassword password(kStrongPassword);
+    ASSERT_TRUE(ExecSql("CREATE TABLE \"SYS_DICT\" (id int)"));
+    std::vector<SeenMessageBox> boxes;
+    CDorvaneDlg dlg;
+    {
+        ScopedOutOfMemoryWhileOpening outOfMemory;
+        ASSERT_TRUE(outOfMemory.Armed());
+        boxes = Apply({ "sa", kStrongPassword, DatabasePort() }, &dlg);
+    }
+    EXPECT_GT(g_nFailedAllocations, 0);
+    EXPECT_FALSE(dlg.m_bConnected);
+    EXPECT_EQ(std::vector<std::string>{ kCannotConnect }, Texts(boxes));
     EXPECT_FALSE(Stored("Item2"));
     EXPECT_EQ(0u, StoredPort());
 }

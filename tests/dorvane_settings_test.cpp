@@ -168,21 +168,57 @@ TEST_F(DorvaneSettingsTest, OtherModesWriteNothing)
     EXPECT_EQ("", ReadRaw("SQLPort"));
 }
 
-TEST_F(DorvaneSettingsTest, UnusableBlocksLeaveTheDefaults)
+TEST_F(DorvaneSettingsTest, AnUnusableBlockKeepsItsDefaultAndTheOthersAreRead)
 {
-    // A text value, a short block and a block of zeros: the header checks refuse them.
-    WriteRaw("Item1", REG_SZ, "tavro-as-text", 14);
-    WriteRaw("Item2", REG_BINARY, "\x01\x02", 2);
     const char zeros[128] = {};
-    WriteRaw("Item5", REG_BINARY, zeros, sizeof(zeros));
-    std::string oversized(200, '\x11');
-    WriteRaw("Item2", REG_BINARY, oversized.data(), static_cast<DWORD>(oversized.size()));
+    const std::string oversized(200, '\x11');
+    struct Case
+    {
+        const char* item;
+        DWORD type;
+        const void* data;
+        DWORD size;
+        const char* why;
+    };
+    const Case cases[] = {
+        { "Item1", REG_SZ, "tavro-as-text", 14, "a text value" },
+        { "Item2", REG_BINARY, "\x01\x02", 2, "a short block" },
+        { "Item5", REG_BINARY, zeros, sizeof(zeros), "a block of zeros" },
+        { "Item2", REG_BINARY, oversized.data(), static_cast<DWORD>(oversized.size()), "longer than a block" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + ": " + c.why);
+        ScopedTavroKey::Delete();
+        CDorvaneDlg saver;
+        saver.m_strDsn = "stored-dsn";
+        saver.m_strPassword = "Stored#Passw0rd";
+        saver.m_strLogin = "stored-login";
+        saver.m_nSQLPort = 4321;
+        ASSERT_TRUE(saver.SaveSettings(2));
+        WriteRaw(c.item, c.type, c.data, c.size);
+
+        CDorvaneDlg dlg;
+        SetDefaults(dlg);
+        EXPECT_TRUE(dlg.LoadSettings());
+        const std::string bad = c.item;
+        EXPECT_STREQ(bad == "Item1" ? "tavro" : "stored-dsn", dlg.m_strDsn);
+        EXPECT_STREQ(bad == "Item2" ? "2580" : "Stored#Passw0rd", dlg.m_strPassword);
+        EXPECT_STREQ(bad == "Item5" ? "sa" : "stored-login", dlg.m_strLogin);
+        EXPECT_EQ(4321u, dlg.m_nSQLPort);
+    }
+}
+
+TEST_F(DorvaneSettingsTest, ReadOnlyKeyRefusesTheSaveAndKeepsItsValues)
+{
+    WriteRaw("SQLPort", REG_DWORD, "\x99\x09\0\0", 4);     // 2457, stored before
+    ScopedReadOnlyTavroKey readOnly;
+    ASSERT_TRUE(readOnly.IsReadOnly());
     CDorvaneDlg dlg;
     SetDefaults(dlg);
-    EXPECT_TRUE(dlg.LoadSettings());
-    EXPECT_STREQ("tavro", dlg.m_strDsn);
-    EXPECT_STREQ("2580", dlg.m_strPassword);
-    EXPECT_STREQ("sa", dlg.m_strLogin);
+    EXPECT_FALSE(dlg.SaveSettings(2));
+    for (const char* item : { "Item1", "Item2", "Item5" })
+        EXPECT_EQ("", ReadRaw(item)) << item;
+    EXPECT_EQ(std::string("\x99\x09\0\0", 4), ReadRaw("SQLPort"));
 }
 
 TEST_F(DorvaneSettingsTest, StoredLoginAndPortReachTheWizardPage)

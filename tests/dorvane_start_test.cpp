@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sddl.h>
-
 #include <cstring>
 
 namespace {
@@ -167,6 +165,24 @@ TEST_F(DorvaneStartTest, StepNavigationShowsTheDatabaseInitialisationStep)
     });
 }
 
+// What the timer that answers the about box saw during one system command.
+struct AboutBoxRound
+{
+    bool timerRan;
+    HWND box;           // the about box found open, or NULL
+};
+AboutBoxRound g_aboutRound;
+
+// Finds the about box and ends it as its close box would: it has no button.
+void CALLBACK CloseAboutBox(HWND, UINT, UINT_PTR idEvent, DWORD)
+{
+    ::KillTimer(NULL, idEvent);
+    g_aboutRound.timerRan = true;
+    g_aboutRound.box = ::FindWindowA("#32770", "关于服务器设置");
+    if (g_aboutRound.box)
+        ::PostMessageA(g_aboutRound.box, WM_CLOSE, 0, 0);
+}
+
 TEST_F(DorvaneStartTest, AboutBoxOpensForEverySystemCommandOfItsRange)
 {
     CDorvaneDlg dlg;
@@ -176,19 +192,30 @@ TEST_F(DorvaneStartTest, AboutBoxOpensForEverySystemCommandOfItsRange)
         ::GetMenuStringA(sys, IDM_ABOUTBOX, item, sizeof(item), MF_BYCOMMAND);
         EXPECT_STREQ("关于Dorvane(&A)...", item);
 
-        for (UINT id = 0x0010; id <= 0x001F; ++id) {
-            SCOPED_TRACE(id);
-            std::string caption;
-            // The about box has no button: close it from inside its own loop.
-            UINT_PTR timer = ::SetTimer(NULL, 0, 1, [](HWND, UINT, UINT_PTR t, DWORD) {
-                ::KillTimer(NULL, t);
-                HWND about = ::FindWindowA("#32770", "关于服务器设置");
-                if (about)
-                    ::PostMessageA(about, WM_SYSCOMMAND, SC_CLOSE, 0);
-            });
-            (void)timer;
-            ::SendMessageA(dlg.m_hWnd, WM_SYSCOMMAND, id, 0);
-            EXPECT_TRUE(::FindWindowA("#32770", "关于服务器设置") == NULL);
+        struct Case { UINT id; bool opens; };
+        std::vector<Case> cases;
+        for (UINT id = 0x0010; id <= 0x001F; ++id)
+            cases.push_back({ id, true });
+        cases.push_back({ 0x000F, false });
+        cases.push_back({ 0x0020, false });
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.id);
+            g_aboutRound = AboutBoxRound();
+            ::SetTimer(NULL, 0, 1, CloseAboutBox);
+            // An about box runs its own loop, in which the timer closes it.
+            ::SendMessageA(dlg.m_hWnd, WM_SYSCOMMAND, c.id, 0);
+            // Without one, the timer runs here.
+            for (DWORD start = ::GetTickCount(); !g_aboutRound.timerRan && ::GetTickCount() - start < 5000;) {
+                PumpMessages();
+                ::Sleep(1);
+            }
+            ASSERT_TRUE(g_aboutRound.timerRan);
+            if (c.opens) {
+                EXPECT_TRUE(g_aboutRound.box != NULL) << "the about box opened";
+                EXPECT_FALSE(::IsWindow(g_aboutRound.box)) << "and was closed";
+            } else {
+                EXPECT_TRUE(g_aboutRound.box == NULL) << "no about box";
+            }
         }
     });
 }
@@ -211,16 +238,8 @@ TEST_F(DorvaneStartTest, DatabaseInitDoneReportsAndEnablesTheButtonAgain)
 
 TEST_F(DorvaneStartTest, ReadOnlyKeyStopsTheWritesButTheWindowOpens)
 {
-    // As on a workstation without administrator rights.
-    {
-        CRegistryKey key;
-        ASSERT_EQ(ERROR_SUCCESS, key.Open(HKEY_LOCAL_MACHINE, "SOFTWARE\\TAVRO", FALSE));
-        PSECURITY_DESCRIPTOR sd = NULL;
-        ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorA("D:P(A;;KR;;;WD)", SDDL_REVISION_1,
-                                                                            &sd, NULL));
-        ASSERT_EQ(ERROR_SUCCESS, ::RegSetKeySecurity(key.m_hKey, DACL_SECURITY_INFORMATION, sd));
-        ::LocalFree(sd);
-    }
+    ScopedReadOnlyTavroKey readOnly;
+    ASSERT_TRUE(readOnly.IsReadOnly());
     CDorvaneDlg dlg;
     bool opened = false;
     RunModalWithScript(dlg, [&](CDialog&) {
@@ -232,15 +251,6 @@ TEST_F(DorvaneStartTest, ReadOnlyKeyStopsTheWritesButTheWindowOpens)
     std::string data;
     EXPECT_FALSE(QueryValue("ServerIP", &type, &data)) << "nothing written";
     EXPECT_FALSE(QueryValue("ServerPort", &type, &data));
-
-    // Let the test's own cleanup delete the key again.
-    HKEY h;
-    ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\TAVRO", 0, WRITE_DAC, &h));
-    PSECURITY_DESCRIPTOR sd = NULL;
-    ::ConvertStringSecurityDescriptorToSecurityDescriptorA("D:P(A;;KA;;;WD)", SDDL_REVISION_1, &sd, NULL);
-    EXPECT_EQ(ERROR_SUCCESS, ::RegSetKeySecurity(h, DACL_SECURITY_INFORMATION, sd));
-    ::LocalFree(sd);
-    ::RegCloseKey(h);
 }
 
 } // namespace

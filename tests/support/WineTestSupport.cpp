@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sddl.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -124,6 +126,41 @@ void MessageBoxWatcher::OnActivate(HWND hWnd)
 void ScopedTavroKey::Delete()
 {
     ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, "SOFTWARE\\TAVRO");
+}
+
+namespace {
+
+// Gives the key the access list of an SDDL text.
+bool SetTavroKeyAccess(HKEY hKey, const char* pszSddl)
+{
+    PSECURITY_DESCRIPTOR sd = NULL;
+    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorA(pszSddl, SDDL_REVISION_1, &sd, NULL))
+        return false;
+    LONG status = ::RegSetKeySecurity(hKey, DACL_SECURITY_INFORMATION, sd);
+    ::LocalFree(sd);
+    return status == ERROR_SUCCESS;
+}
+
+} // namespace
+
+ScopedReadOnlyTavroKey::ScopedReadOnlyTavroKey() : m_bReadOnly(false)
+{
+    HKEY h;
+    if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\TAVRO", 0, NULL, 0, KEY_ALL_ACCESS, NULL, &h, NULL) !=
+        ERROR_SUCCESS)
+        return;
+    m_bReadOnly = SetTavroKeyAccess(h, "D:P(A;;KR;;;WD)");
+    ::RegCloseKey(h);
+}
+
+ScopedReadOnlyTavroKey::~ScopedReadOnlyTavroKey()
+{
+    HKEY h;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\TAVRO", 0, WRITE_DAC, &h) == ERROR_SUCCESS) {
+        SetTavroKeyAccess(h, "D:P(A;;KA;;;WD)");
+        ::RegCloseKey(h);
+    }
+    ScopedTavroKey::Delete();
 }
 
 std::string GetEnv(const char* name)

@@ -65,6 +65,22 @@ public:
     static void Delete();
 };
 
+// HKLM\SOFTWARE\TAVRO made readable only (DACL D:P(A;;KR;;;WD)), as on a
+// machine where the programs run without administrator rights: opening it
+// for writing is refused. The destructor gives full access back and deletes
+// the key.
+class ScopedReadOnlyTavroKey
+{
+public:
+    ScopedReadOnlyTavroKey();
+    ~ScopedReadOnlyTavroKey();
+    // Whether the key was made read-only (a test cannot go on otherwise).
+    bool IsReadOnly() const { return m_bReadOnly; }
+
+private:
+    bool m_bReadOnly;
+};
+
 // One request that reached the installer stand-in.
 struct ConfigDsnRequest
 {
