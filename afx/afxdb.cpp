@@ -143,6 +143,11 @@ BOOL CDatabase::OpenEx(LPCSTR lpszConnectString, DWORD dwOptions)
     if (henv == SQL_NULL_HENV)
         throw NewDBException(SQL_ERROR, SQL_HANDLE_ENV, SQL_NULL_HANDLE);
 
+    // Copied before the handle exists, so running out of memory here leaks no
+    // handle. No completed connection string is asked back: the password in it
+    // would outlive the call.
+    CString strConnect(lpszConnectString);
+
     SQLHDBC hdbc = SQL_NULL_HDBC;
     RETCODE rc = ::SQLAllocHandle(SQL_HANDLE_DBC, henv, &hdbc);
     if (!SQL_SUCCEEDED(rc))
@@ -161,9 +166,6 @@ BOOL CDatabase::OpenEx(LPCSTR lpszConnectString, DWORD dwOptions)
         hwndPrompt = pApp && pApp->m_pMainWnd ? pApp->m_pMainWnd->GetSafeHwnd() : ::GetDesktopWindow();
     }
 
-    // No completed connection string is asked back: the password in it
-    // would outlive the call.
-    CString strConnect(lpszConnectString);
     rc = ::SQLDriverConnect(hdbc, hwndPrompt,
                             reinterpret_cast<SQLCHAR*>(const_cast<char*>(static_cast<LPCSTR>(strConnect))),
                             SQL_NTS, NULL, 0, NULL, nCompletion);
