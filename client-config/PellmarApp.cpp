@@ -25,7 +25,9 @@ void CPellmarApp::RecordAppPath()
         return;
     }
     m_szAppPath[len] = '\0';
-    _strupr(m_szAppPath);
+    // Upper-cased by characters of the ANSI code page, not byte by byte: the
+    // trail byte of a Chinese character may look like a lower-case letter.
+    ::CharUpperBuffA(m_szAppPath, len);
     char* slash = std::strrchr(m_szAppPath, '\\');
     if (slash)
         slash[1] = '\0';

@@ -75,10 +75,17 @@ void CPellmarDlg::OnOK()
     if (m_nSQLPort < kLowestSQLPort)
         m_nSQLPort = kLowestSQLPort;
     ConfigureDataSource(m_strServerIP, m_nSQLPort);
-    if (SaveSettings())
-        MessageBox("服务器数据设置成功！", NULL, MB_OK);
-    else
+    BOOL fileWritten = FALSE;
+    BOOL registryWritten = SaveSettings(&fileWritten);
+    if (!fileWritten) {
+        CString text;
+        text.Format("无法写入设置文件：\r\n%s\r\n设置未完成。", (LPCSTR)SettingsFilePath());
+        MessageBox(text, NULL, MB_OK);
+    }
+    if (!registryWritten)
         MessageBox("注册表打开错误，设置未完成。", NULL, MB_OK);
+    else if (fileWritten)
+        MessageBox("服务器数据设置成功！", NULL, MB_OK);
 }
 
 void CPellmarDlg::OnDiagnose()

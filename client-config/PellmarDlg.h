@@ -15,7 +15,11 @@ public:
 
     // The settings file TavroSet.dat and the registry key SOFTWARE\TAVRO.
     BOOL LoadSettings();
-    BOOL SaveSettings();
+    // FALSE when the registry key cannot be opened for writing;
+    // *pbFileWritten tells whether the settings file was written.
+    BOOL SaveSettings(BOOL* pbFileWritten = NULL);
+    // The settings file in the program's folder.
+    static CString SettingsFilePath();
 
     BYTE m_ip[4];
     CWnd* m_pIPCtrl;

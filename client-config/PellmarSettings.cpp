@@ -14,13 +14,6 @@ const char kSettingsKey[] = "SOFTWARE\\TAVRO";
 // Ports below this in the file send the load to the registry.
 const DWORD kLowestFilePort = 100;
 
-CString SettingsFilePath()
-{
-    CString path;
-    path.Format("%sTavroSet.dat", theApp.m_szAppPath);
-    return path;
-}
-
 // Reads a port after pszKey; FALSE when the key is missing or the port is
 // below the lowest usable one (nPort keeps what was read all the same).
 BOOL ReadFilePort(LPCSTR pszText, LPCSTR pszKey, DWORD& nPort)
@@ -34,11 +27,23 @@ BOOL ReadFilePort(LPCSTR pszText, LPCSTR pszKey, DWORD& nPort)
 
 } // namespace
 
-BOOL CPellmarDlg::SaveSettings()
+CString CPellmarDlg::SettingsFilePath()
+{
+    CString path;
+    path.Format("%sTavroSet.dat", theApp.m_szAppPath);
+    return path;
+}
+
+BOOL CPellmarDlg::SaveSettings(BOOL* pbFileWritten)
 {
     CString path = SettingsFilePath();
     CFile file;
-    if (file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) {
+    // A file that cannot be opened (held by another program, read-only) keeps
+    // its old values, which the next start would read first: the caller says so.
+    BOOL fileOpened = file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
+    if (pbFileWritten)
+        *pbFileWritten = fileOpened;
+    if (fileOpened) {
         // Values taken from the stores may be long: the whole text is written,
         // and a file too long to be read again falls back to the registry.
         CString text = FormatSettingsText(m_nServerPort, m_nSQLPort, m_strServerIP, m_strHost, m_strWcid);

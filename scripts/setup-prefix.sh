@@ -4,7 +4,9 @@
 #   TAVRO_STANDIN_DLL=/path/to/sqlsrv_standin.dll setup-prefix.sh PREFIX_DIR
 #
 # - headless: the null graphics driver, so windows and dialogs work without X
-# - font substitutes 宋体 / SimSun -> WenQuanYi Zen Hei (for screenshots)
+# - font substitutes 宋体 / SimSun -> WenQuanYi Zen Hei Mono: like 宋体 it draws
+#   digits half as wide as Chinese characters, so three digits fit an octet
+#   field of the address control and addresses can be typed
 # - the installer stand-in as set-up library of the "SQL Server" driver, so
 #   SQLConfigDataSource(..., "SQL Server", ...) ends up in its log (Wine 8.0 loads
 #   the library named by "Driver", later versions the one named by "Setup")
@@ -45,8 +47,8 @@ Windows Registry Editor Version 5.00
 "Graphics"="null"
 
 [HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]
-"宋体"="WenQuanYi Zen Hei"
-"SimSun"="WenQuanYi Zen Hei"
+"宋体"="WenQuanYi Zen Hei Mono"
+"SimSun"="WenQuanYi Zen Hei Mono"
 
 [HKEY_LOCAL_MACHINE\\Software\\ODBC\\ODBCINST.INI\\SQL Server]
 "Driver"="$(reg_escape "$standin_win")"

@@ -1,6 +1,10 @@
 // The workstation settings dialog, driven through its real window: what it
-// registers, what it stores in the settings file and the registry, and what
-// it loads back.
+// registers, what it stores in the settings file and the registry, what it
+// loads back, and what it hands to the diagnosis; and the real program run
+// from a folder with a Chinese name.
+#include "TcpListener.h"
+
+#include "IPAddrCtl.h"
 #include "PellmarApp.h"
 #include "PellmarDlg.h"
 #include "RegistryKey.h"
@@ -19,6 +23,36 @@ namespace {
 
 const char kSetOk[] = "服务器数据设置成功！";
 const char kRegistryError[] = "注册表打开错误，设置未完成。";
+const char kSettingsTitle[] = "快递管理系统客户端设置";
+const char kDiagnoseTitle[] = "Tavro 客户端-服务器连接诊断";
+// Message-box controls as the system lays them out.
+const int kMessageBoxTextId = 0xFFFF;
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path.c_str(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Sets the DACL of HKLM\SOFTWARE\TAVRO (created when missing).
+void SetTavroKeyAccess(const char* sddl)
+{
+    HKEY h;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\TAVRO", 0, NULL, 0, WRITE_DAC, NULL, &h,
+                                               NULL));
+    PSECURITY_DESCRIPTOR sd = NULL;
+    ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &sd, NULL));
+    EXPECT_EQ(ERROR_SUCCESS, ::RegSetKeySecurity(h, DACL_SECURITY_INFORMATION, sd));
+    ::LocalFree(sd);
+    ::RegCloseKey(h);
+}
+
+// The key readable but not writable, as for a user without administrator
+// rights; and back.
+void MakeTavroKeyReadOnly() { SetTavroKeyAccess("D:P(A;;KR;;;WD)"); }
+void MakeTavroKeyWritable() { SetTavroKeyAccess("D:P(A;;KA;;;WD)"); }
 
 class PellmarDialogTest : public ::testing::Test
 {
@@ -39,13 +73,7 @@ protected:
 
     std::string FilePath() const { return m_folder + "TavroSet.dat"; }
 
-    std::string ReadFile() const
-    {
-        std::ifstream in(FilePath().c_str(), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string ReadFile() const { return FileText(FilePath()); }
 
     void WriteFile(const std::string& text) const
     {
@@ -85,10 +113,21 @@ protected:
         return value;
     }
 
-    static void SetAddress(HWND dlg, BYTE a, BYTE b, BYTE c, BYTE d)
+    // Types a dotted address into the real control as a user does, key by
+    // key into the window that has the focus: the digits of each part, then
+    // "." after a part of fewer than three digits (a full field moves on by
+    // itself).
+    static void TypeAddress(HWND dlg, const std::string& address)
     {
-        BYTE ip[4] = { a, b, c, d };
-        ::SendMessageA(::GetDlgItem(dlg, IDC_IPADDR), IPAM_SETADDRESS_MESSAGE, 0, reinterpret_cast<LPARAM>(ip));
+        ::SetFocus(::GetDlgItem(dlg, IDC_IPADDR));
+        std::istringstream parts(address);
+        std::string part;
+        for (int i = 0; std::getline(parts, part, '.'); ++i) {
+            for (char digit : part)
+                ::SendMessageA(::GetFocus(), WM_CHAR, static_cast<BYTE>(digit), 1);
+            if (part.size() < 3 && i < 3)
+                ::SendMessageA(::GetFocus(), WM_CHAR, '.', 1);
+        }
     }
 
     static void PressSet(HWND dlg) { ::SendMessageA(::GetDlgItem(dlg, IDOK), BM_CLICK, 0, 0); }
@@ -115,8 +154,6 @@ protected:
         return s;
     }
 
-    static const UINT IPAM_SETADDRESS_MESSAGE = WM_USER + 1;
-
     ScopedTavroKey m_key;
     std::string m_folder;
 };
@@ -139,10 +176,21 @@ TEST_F(PellmarDialogTest, SetRegistersTheRemoteDataSourceAndStoresBothPlaces)
 {
     CPellmarDlg dlg;
     MessageBoxWatcher boxes;
+    Shown typed;
+    HWND focusAfterTyping = NULL, lastField = NULL;
     RunModalWithScript(dlg, [&](CDialog&) {
-        SetAddress(dlg.m_hWnd, 192, 168, 1, 20);
+        TypeAddress(dlg.m_hWnd, "192.168.1.20");
+        typed = ReadShown(dlg.m_hWnd);
+        focusAfterTyping = ::GetFocus();
+        lastField = ::GetDlgItem(::GetDlgItem(dlg.m_hWnd, IDC_IPADDR), 4);
         PressSet(dlg.m_hWnd);
     });
+    // Each field took its digits; the full ones moved on by themselves.
+    EXPECT_EQ("192", typed.fields[0]);
+    EXPECT_EQ("168", typed.fields[1]);
+    EXPECT_EQ("1", typed.fields[2]);
+    EXPECT_EQ("20", typed.fields[3]);
+    EXPECT_EQ(lastField, focusAfterTyping);
     ASSERT_EQ(1u, boxes.Seen().size());
     EXPECT_EQ(kSetOk, boxes.Seen()[0].text);
     EXPECT_EQ(AfxGetAppName(), boxes.Seen()[0].caption);
@@ -169,7 +217,7 @@ TEST_F(PellmarDialogTest, LoopbackAddressRegistersTheLocalFormAndTwoSetsTwice)
     CPellmarDlg dlg;
     MessageBoxWatcher boxes;
     RunModalWithScript(dlg, [&](CDialog&) {
-        SetAddress(dlg.m_hWnd, 127, 0, 0, 1);
+        TypeAddress(dlg.m_hWnd, "127.0.0.1");
         PressSet(dlg.m_hWnd);
         PressSet(dlg.m_hWnd);
     });
@@ -191,32 +239,68 @@ TEST_F(PellmarDialogTest, DefaultsMakeA66ByteFile)
 
 TEST_F(PellmarDialogTest, ReadOnlyKeyStillWritesTheFile)
 {
-    {
-        CRegistryKey key;
-        ASSERT_EQ(ERROR_SUCCESS, key.Open(HKEY_LOCAL_MACHINE, "SOFTWARE\\TAVRO", FALSE));
-        PSECURITY_DESCRIPTOR sd = NULL;
-        ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorA("D:P(A;;KR;;;WD)", SDDL_REVISION_1,
-                                                                            &sd, NULL));
-        ::RegSetKeySecurity(key.m_hKey, DACL_SECURITY_INFORMATION, sd);
-        ::LocalFree(sd);
-    }
+    MakeTavroKeyReadOnly();
     CPellmarDlg dlg;
     MessageBoxWatcher boxes;
     RunModalWithScript(dlg, [&](CDialog&) {
-        SetAddress(dlg.m_hWnd, 10, 0, 0, 1);
+        TypeAddress(dlg.m_hWnd, "10.0.0.1");
         PressSet(dlg.m_hWnd);
     });
+    MakeTavroKeyWritable();
     ASSERT_EQ(1u, boxes.Seen().size());
     EXPECT_EQ(kRegistryError, boxes.Seen()[0].text);
     EXPECT_NE(std::string::npos, ReadFile().find("ServerIP=10.0.0.1\r\n"));
+}
 
-    HKEY h;
-    ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\TAVRO", 0, WRITE_DAC, &h));
-    PSECURITY_DESCRIPTOR sd = NULL;
-    ::ConvertStringSecurityDescriptorToSecurityDescriptorA("D:P(A;;KA;;;WD)", SDDL_REVISION_1, &sd, NULL);
-    ::RegSetKeySecurity(h, DACL_SECURITY_INFORMATION, sd);
-    ::LocalFree(sd);
-    ::RegCloseKey(h);
+TEST_F(PellmarDialogTest, SettingsFileThatCannotBeWrittenIsReportedInsteadOfSuccess)
+{
+    const std::string oldText = "ServerPort=30015\r\nSQLPort=1433\r\nServerIP=10.9.9.9\r\nHost=old\r\nWcid=\r\n\r\n";
+    const std::string fileBox = "无法写入设置文件：\r\n" + FilePath() + "\r\n设置未完成。";
+    struct Case
+    {
+        const char* name;
+        bool keyReadOnly;
+        std::vector<std::string> boxes;
+        const char* storedIP;   // in the registry afterwards
+    };
+    const Case cases[] = {
+        { "the registry is written", false, { fileBox }, "192.168.1.20" },
+        { "the registry cannot be written either", true, { fileBox, kRegistryError }, "<missing>" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedTavroKey::Delete();
+        WriteFile(oldText);
+        if (c.keyReadOnly)
+            MakeTavroKeyReadOnly();
+        // Another program holds the file open and lets others only read it.
+        HANDLE held = ::CreateFileA(FilePath().c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, NULL);
+        EXPECT_NE(INVALID_HANDLE_VALUE, held);
+        CPellmarDlg dlg;
+        MessageBoxWatcher boxes;
+        HWND shownBy = NULL;
+        RunModalWithScript(dlg, [&](CDialog&) {
+            shownBy = dlg.m_hWnd;
+            TypeAddress(dlg.m_hWnd, "192.168.1.20");
+            PressSet(dlg.m_hWnd);
+        });
+        ::CloseHandle(held);
+        if (c.keyReadOnly)
+            MakeTavroKeyWritable();
+
+        std::vector<std::string> texts;
+        for (const SeenMessageBox& b : boxes.Seen()) {
+            texts.push_back(b.text);
+            EXPECT_EQ(AfxGetAppName(), b.caption);
+            EXPECT_EQ(shownBy, b.owner);
+            EXPECT_TRUE(b.icon == NULL);
+            EXPECT_EQ(std::vector<int>{ IDOK }, b.buttons);
+        }
+        EXPECT_EQ(c.boxes, texts);
+        EXPECT_EQ(c.storedIP, RegistryString("ServerIP"));
+        EXPECT_EQ(oldText, ReadFile());
+    }
 }
 
 TEST_F(PellmarDialogTest, ExchangeFailuresCarryOnWithWhatWasRead)
@@ -238,7 +322,7 @@ TEST_F(PellmarDialogTest, ExchangeFailuresCarryOnWithWhatWasRead)
           "10.1.1.1" },
         { "port not a number", "abc", "", false, { "“请填入一个正整数。”", kSetOk }, 1433, "10.1.1.1" },
         { "empty address field", "1433", "", true,
-          { "0 不合法！0-255.", "0 不合法！0-255.", kSetOk }, 1433, "0.0.0.0" },
+          { "Missing value in IP address", "Missing value in IP address", kSetOk }, 1433, "0.0.0.0" },
         { "domain too long", "1433", longHost.c_str(), false, { "“请填入不多于63个的字符。”", kSetOk }, 1433,
           "10.1.1.1" },
     };
@@ -249,7 +333,7 @@ TEST_F(PellmarDialogTest, ExchangeFailuresCarryOnWithWhatWasRead)
         CPellmarDlg dlg;
         MessageBoxWatcher boxes;
         RunModalWithScript(dlg, [&](CDialog&) {
-            SetAddress(dlg.m_hWnd, 10, 1, 1, 1);
+            TypeAddress(dlg.m_hWnd, "10.1.1.1");
             if (c.clearAddressField)
                 ::SetWindowTextA(::GetDlgItem(::GetDlgItem(dlg.m_hWnd, IDC_IPADDR), 2), "");
             ::SetDlgItemTextA(dlg.m_hWnd, IDC_SQLPORT, c.sqlPort);
@@ -259,13 +343,13 @@ TEST_F(PellmarDialogTest, ExchangeFailuresCarryOnWithWhatWasRead)
         std::vector<std::string> texts;
         for (const SeenMessageBox& b : boxes.Seen())
             texts.push_back(b.text);
-        if (c.clearAddressField) {
-            // The control's own box text is its own; what matters is that it comes twice.
-            ASSERT_EQ(3u, texts.size());
-            EXPECT_EQ(texts[0], texts[1]);
-            EXPECT_EQ(kSetOk, texts[2]);
-        } else {
-            EXPECT_EQ(c.boxes, texts);
+        EXPECT_EQ(c.boxes, texts);
+        if (c.clearAddressField && boxes.Seen().size() == 3) {
+            // Once from the exchange, once from reading the address: the control's own box.
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_EQ("数据错误", boxes.Seen()[i].caption) << i;
+                EXPECT_EQ(SystemIcon(IDI_EXCLAMATION), boxes.Seen()[i].icon) << i;
+            }
         }
         EXPECT_EQ(c.storedSQLPort, RegistryDword("SQLPort"));
         EXPECT_EQ(c.storedIP, RegistryString("ServerIP"));
@@ -309,6 +393,11 @@ TEST_F(PellmarDialogTest, LoadingTakesACompleteFileOrFallsBackToTheRegistry)
           { "172", "16", "0", "1" }, "reg.example.com", "regid", "2433", "50" },
         { "511 bytes", padded + std::string(511 - padded.size(), ' '), true, { "172", "16", "0", "1" },
           "reg.example.com", "regid", "2433", "30015" },
+        { "510 bytes", padded + std::string(510 - padded.size(), ' '), true, { "10", "9", "9", "9" }, "h", "w",
+          "1433", "30015" },
+        { "complete, no address and no domain",
+          "ServerPort=30020\r\nSQLPort=1500\r\nServerIP=\r\nHost=\r\nWcid=w\r\n\r\n", true,
+          { "172", "16", "0", "1" }, "reg.example.com", "regid", "2433", "30020" },
         { "a key missing", "ServerPort=30015\r\nSQLPort=1433\r\nServerIP=10.9.9.9\r\nHost=h\r\n", true,
           { "172", "16", "0", "1" }, "reg.example.com", "regid", "2433", "30015" },
         { "other order, keys inside lines, LF and blanks",
@@ -341,8 +430,9 @@ TEST_F(PellmarDialogTest, LoadingTakesACompleteFileOrFallsBackToTheRegistry)
         EXPECT_EQ(c.host, shown.host);
         EXPECT_EQ(c.wcid, shown.wcid);
         EXPECT_EQ(c.sqlPort, shown.sqlPort);
-        if (std::string(c.name) == "host name")
+        if (std::string(c.name) == "host name") {
             EXPECT_STREQ("db.example.com", dlg.m_strServerIP) << "the text is kept until the next set";
+        }
         if (std::string(c.serverPort) == "-1") {
             EXPECT_EQ(static_cast<DWORD>(-1), dlg.m_nServerPort);
             // Written back as it came.
@@ -397,7 +487,7 @@ TEST_F(PellmarDialogTest, EscapeAndCloseStoreNothingEnterSets)
     for (int how = 0; how < 2; ++how) {
         CPellmarDlg dlg;
         INT_PTR result = RunModalWithScript(dlg, [&](CDialog&) {
-            SetAddress(dlg.m_hWnd, 10, 0, 0, 9);
+            TypeAddress(dlg.m_hWnd, "10.0.0.9");
             if (how == 0)
                 ::SendMessageA(::GetDlgItem(dlg.m_hWnd, IDCANCEL), BM_CLICK, 0, 0);
             else
@@ -420,6 +510,259 @@ TEST_F(PellmarDialogTest, EscapeAndCloseStoreNothingEnterSets)
     });
     ASSERT_EQ(1u, boxes.Seen().size());
     EXPECT_EQ(kSetOk, boxes.Seen()[0].text);
+}
+
+// ---------------------------------------------------------------------------
+// The diagnosis opened from the settings dialog, driven from a timer inside
+// its modal loop: start a run, wait for its end, close.
+
+struct DiagnosisRun
+{
+    bool opened = false;
+    bool ended = false;
+    std::string log;
+};
+DiagnosisRun* g_diagnosisRun = NULL;
+
+BOOL CALLBACK FindDiagnoseDialog(HWND hWnd, LPARAM lParam)
+{
+    if (WindowText(hWnd) != kDiagnoseTitle)
+        return TRUE;
+    *reinterpret_cast<HWND*>(lParam) = hWnd;
+    return FALSE;
+}
+
+void CALLBACK DriveDiagnosis(HWND, UINT, UINT_PTR idEvent, DWORD)
+{
+    HWND diagnose = NULL;
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindDiagnoseDialog, reinterpret_cast<LPARAM>(&diagnose));
+    if (diagnose == NULL || g_diagnosisRun == NULL)
+        return;     // not open yet: the timer comes again
+    ::KillTimer(NULL, idEvent);
+    DiagnosisRun& run = *g_diagnosisRun;
+    run.opened = true;
+    ::SendMessageA(::GetDlgItem(diagnose, IDC_START), BM_CLICK, 0, 0);
+    run.ended = PumpMessagesUntil(
+        [&] {
+            run.log = WindowText(::GetDlgItem(diagnose, IDC_LOG));
+            return run.log.find("检测完成") != std::string::npos;
+        },
+        60000);
+    ::SendMessageA(diagnose, WM_COMMAND, IDCANCEL, 0);
+}
+
+// The diagnosis needs Windows Sockets, which the application starts.
+class WinsockScope
+{
+public:
+    WinsockScope()
+    {
+        WSADATA data;
+        m_started = ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    }
+    ~WinsockScope()
+    {
+        if (m_started)
+            ::WSACleanup();
+    }
+    bool Started() const { return m_started; }
+
+private:
+    bool m_started;
+};
+
+TEST_F(PellmarDialogTest, DiagnosisTestsTheAddressAndPortNowInTheDialog)
+{
+    WinsockScope winsock;
+    ASSERT_TRUE(winsock.Started());
+    TcpListener database("127.0.0.1", 0);
+    ASSERT_TRUE(database.IsListening());
+    // Started with another loopback address, where nothing listens on that port.
+    WriteFile("ServerPort=30015\r\nSQLPort=1433\r\nServerIP=127.0.0.2\r\nHost=\r\nWcid=\r\n\r\n");
+
+    CPellmarDlg dlg;
+    DiagnosisRun run;
+    g_diagnosisRun = &run;
+    RunModalWithScript(dlg, [&](CDialog&) {
+        TypeAddress(dlg.m_hWnd, "127.0.0.1");
+        // Never probe an address that typing got wrong: it may lie outside this machine.
+        Shown typed = ReadShown(dlg.m_hWnd);
+        ASSERT_TRUE(typed.fields[0] == "127" && typed.fields[1] == "0" && typed.fields[2] == "0" &&
+                    typed.fields[3] == "1");
+        ::SetDlgItemTextA(dlg.m_hWnd, IDC_SQLPORT, std::to_string(database.Port()).c_str());
+        UINT_PTR timer = ::SetTimer(NULL, 0, 50, DriveDiagnosis);
+        ::SendMessageA(::GetDlgItem(dlg.m_hWnd, IDC_DIAGNOSE), BM_CLICK, 0, 0);
+        ::KillTimer(NULL, timer);
+    });
+    g_diagnosisRun = NULL;
+
+    ASSERT_TRUE(run.opened);
+    ASSERT_TRUE(run.ended) << run.log;
+    EXPECT_NE(std::string::npos, run.log.find("\r\n检测数据库连接...正常！")) << run.log;
+    EXPECT_EQ(1, database.Accepted());
+}
+
+TEST_F(PellmarDialogTest, TemplatePlacesTheAddressControlWithItsValueCheck)
+{
+    CPellmarDlg dlg;
+    RunModalWithScript(dlg, [&](CDialog&) {
+        HWND ip = ::FindWindowExA(dlg.m_hWnd, NULL, "IPAddr", NULL);
+        ASSERT_TRUE(ip != NULL);
+        char cls[32] = "";
+        ::GetClassNameA(ip, cls, sizeof(cls));
+        EXPECT_STREQ("IPAddr", cls);
+        EXPECT_EQ(1000, ::GetDlgCtrlID(ip));
+        LONG style = ::GetWindowLongA(ip, GWL_STYLE);
+        EXPECT_TRUE(style & WS_TABSTOP);
+        EXPECT_EQ(0, style & IPAS_NOVALIDATE) << "the fields check their values";
+    });
+}
+
+// ---------------------------------------------------------------------------
+// The real program, run as a process of its own from a copy in a folder.
+
+struct ProcessWindowSearch
+{
+    DWORD pid;
+    bool (*match)(HWND);
+    HWND found;
+};
+
+BOOL CALLBACK FindProcessWindow(HWND hWnd, LPARAM lParam)
+{
+    ProcessWindowSearch* search = reinterpret_cast<ProcessWindowSearch*>(lParam);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hWnd, &pid);
+    if (pid != search->pid || !::IsWindowVisible(hWnd) || !search->match(hWnd))
+        return TRUE;
+    search->found = hWnd;
+    return FALSE;
+}
+
+// The top-level window of process pid that match accepts; NULL after timeoutMs.
+HWND WaitForProcessWindow(DWORD pid, bool (*match)(HWND), DWORD timeoutMs)
+{
+    DWORD start = ::GetTickCount();
+    for (;;) {
+        ProcessWindowSearch search = { pid, match, NULL };
+        ::EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&search));
+        if (search.found != NULL || ::GetTickCount() - start > timeoutMs)
+            return search.found;
+        ::Sleep(50);
+    }
+}
+
+// The text of a control of another process: GetWindowText would give the
+// text it was created with, not what it holds now.
+std::string RemoteControlText(HWND hWnd)
+{
+    char text[1024] = "";
+    ::SendMessageA(hWnd, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+bool IsSettingsDialog(HWND hWnd)
+{
+    return WindowText(hWnd) == kSettingsTitle;
+}
+
+bool IsMessageBox(HWND hWnd)
+{
+    char cls[32] = "";
+    ::GetClassNameA(hWnd, cls, sizeof(cls));
+    // The settings dialog has statics of that id too, but no owner.
+    return lstrcmpA(cls, "#32770") == 0 && ::GetWindow(hWnd, GW_OWNER) != NULL &&
+           ::GetDlgItem(hWnd, kMessageBoxTextId) != NULL;
+}
+
+// Runs the program at exePath; script drives its settings dialog, which is
+// then closed. The program must end by itself.
+void RunProgram(const std::string& exePath, const std::function<void(HWND dlg, DWORD pid)>& script)
+{
+    STARTUPINFOA startup;
+    std::memset(&startup, 0, sizeof(startup));
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process;
+    std::string commandLine = "\"" + exePath + "\"";
+    ASSERT_TRUE(::CreateProcessA(exePath.c_str(), &commandLine[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup,
+                                 &process));
+    HWND dlg = WaitForProcessWindow(process.dwProcessId, IsSettingsDialog, 30000);
+    EXPECT_TRUE(dlg != NULL) << "the settings dialog did not open";
+    if (dlg != NULL) {
+        script(dlg, process.dwProcessId);
+        ::PostMessageA(dlg, WM_COMMAND, IDCANCEL, 0);
+    }
+    if (::WaitForSingleObject(process.hProcess, 20000) != WAIT_OBJECT_0) {
+        ADD_FAILURE() << "the program did not end";
+        ::TerminateProcess(process.hProcess, 1);
+        ::WaitForSingleObject(process.hProcess, 5000);
+    }
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+}
+
+// Presses "设 置" in the program's dialog and answers the box that follows;
+// the box's text.
+std::string SetInProgram(HWND dlg, DWORD pid)
+{
+    ::PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dlg, IDOK)));
+    HWND box = WaitForProcessWindow(pid, IsMessageBox, 20000);
+    if (box == NULL)
+        return "<no box>";
+    std::string text = RemoteControlText(::GetDlgItem(box, kMessageBoxTextId));
+    ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    for (int i = 0; i < 200 && ::IsWindow(box); ++i)
+        ::Sleep(50);
+    return text;
+}
+
+// A folder whose name holds "體" (F3 77 in GBK: its trail byte is the letter
+// "w"), with a copy of the program in it; removed with what it holds.
+class ChineseNamedFolder
+{
+public:
+    ChineseNamedFolder() : m_folder("C:\\軟體\\")
+    {
+        ::CreateDirectoryA(m_folder.c_str(), NULL);
+        char self[MAX_PATH] = "";
+        ::GetModuleFileNameA(NULL, self, sizeof(self));
+        std::string built(self);
+        built = built.substr(0, built.rfind('\\') + 1) + "Pellmar.exe";
+        m_copied = ::CopyFileA(built.c_str(), ExePath().c_str(), FALSE) != FALSE;
+    }
+    ~ChineseNamedFolder()
+    {
+        ::DeleteFileA(SettingsFile().c_str());
+        ::DeleteFileA(ExePath().c_str());
+        ::RemoveDirectoryA(m_folder.c_str());
+    }
+    bool Copied() const { return m_copied; }
+    std::string ExePath() const { return m_folder + "Pellmar.exe"; }
+    std::string SettingsFile() const { return m_folder + "TavroSet.dat"; }
+
+private:
+    std::string m_folder;
+    bool m_copied;
+};
+
+TEST_F(PellmarDialogTest, ProgramInAChineseNamedFolderKeepsItsSettingsFileThere)
+{
+    ChineseNamedFolder folder;
+    ASSERT_TRUE(folder.Copied());
+
+    std::string setBox;
+    RunProgram(folder.ExePath(), [&](HWND dlg, DWORD pid) {
+        ::SetDlgItemTextA(dlg, IDC_HOST, "folder.example.com");
+        setBox = SetInProgram(dlg, pid);
+    });
+    EXPECT_EQ(kSetOk, setBox);
+    EXPECT_NE(std::string::npos, FileText(folder.SettingsFile()).find("\r\nHost=folder.example.com\r\n"));
+
+    // The next start finds the file again, with no registry to fall back on.
+    ScopedTavroKey::Delete();
+    std::string host;
+    RunProgram(folder.ExePath(), [&](HWND dlg, DWORD) { host = RemoteControlText(::GetDlgItem(dlg, IDC_HOST)); });
+    EXPECT_EQ("folder.example.com", host);
 }
 
 } // namespace

@@ -60,6 +60,19 @@ void PumpMessages()
     }
 }
 
+bool PumpMessagesUntil(const std::function<bool()>& done, DWORD timeoutMs)
+{
+    DWORD start = ::GetTickCount();
+    for (;;) {
+        PumpMessages();
+        if (done())
+            return true;
+        if (::GetTickCount() - start > timeoutMs)
+            return false;
+        ::MsgWaitForMultipleObjects(0, NULL, FALSE, 20, QS_ALLINPUT);
+    }
+}
+
 HICON SystemIcon(LPCSTR id)
 {
     return ::LoadIconA(NULL, id);

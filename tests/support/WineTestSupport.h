@@ -20,6 +20,9 @@ INT_PTR RunModalWithScript(CDialog& dlg, const std::function<void(CDialog&)>& sc
 // posted private message) while a script runs.
 void PumpMessages();
 
+// Handles this thread's messages until done() holds; false after timeoutMs.
+bool PumpMessagesUntil(const std::function<bool()>& done, DWORD timeoutMs);
+
 // A message box as the user saw it.
 struct SeenMessageBox
 {
