@@ -2,8 +2,6 @@
 #include "PellmarApp.h"
 #include "PellmarDlg.h"
 
-#include <cstring>
-
 BEGIN_MESSAGE_MAP(CPellmarApp, CWinApp)
     ON_COMMAND(ID_HELP, OnHelp)
 END_MESSAGE_MAP()
@@ -28,7 +26,11 @@ void CPellmarApp::RecordAppPath()
     // Upper-cased by characters of the ANSI code page, not byte by byte: the
     // trail byte of a Chinese character may look like a lower-case letter.
     ::CharUpperBuffA(m_szAppPath, len);
-    char* slash = std::strrchr(m_szAppPath, '\\');
+    // The last backslash found by characters too: a trail byte can be 0x5C.
+    char* slash = NULL;
+    for (char* p = m_szAppPath; *p; p = ::CharNextA(p))
+        if (*p == '\\')
+            slash = p;
     if (slash)
         slash[1] = '\0';
     else

@@ -717,11 +717,12 @@ std::string SetInProgram(HWND dlg, DWORD pid)
 }
 
 // A folder whose name holds "體" (F3 77 in GBK: its trail byte is the letter
-// "w"), with a copy of the program in it; removed with what it holds.
+// "w"), with a copy of the program in it under the given file name; removed
+// with what it holds.
 class ChineseNamedFolder
 {
 public:
-    ChineseNamedFolder() : m_folder("C:\\軟體\\")
+    explicit ChineseNamedFolder(const std::string& exeName) : m_folder("C:\\軟體\\"), m_exeName(exeName)
     {
         ::CreateDirectoryA(m_folder.c_str(), NULL);
         char self[MAX_PATH] = "";
@@ -737,32 +738,37 @@ public:
         ::RemoveDirectoryA(m_folder.c_str());
     }
     bool Copied() const { return m_copied; }
-    std::string ExePath() const { return m_folder + "Pellmar.exe"; }
+    std::string ExePath() const { return m_folder + m_exeName; }
     std::string SettingsFile() const { return m_folder + "TavroSet.dat"; }
 
 private:
     std::string m_folder;
+    std::string m_exeName;
     bool m_copied;
 };
 
 TEST_F(PellmarDialogTest, ProgramInAChineseNamedFolderKeepsItsSettingsFileThere)
 {
-    ChineseNamedFolder folder;
-    ASSERT_TRUE(folder.Copied());
+    // The second name ends in "運" (DF 5C in GBK): its trail byte is a backslash.
+    for (const char* exeName : {"Pellmar.exe", "運單運.exe"}) {
+        SCOPED_TRACE(exeName);
+        ChineseNamedFolder folder(exeName);
+        ASSERT_TRUE(folder.Copied());
 
-    std::string setBox;
-    RunProgram(folder.ExePath(), [&](HWND dlg, DWORD pid) {
-        ::SetDlgItemTextA(dlg, IDC_HOST, "folder.example.com");
-        setBox = SetInProgram(dlg, pid);
-    });
-    EXPECT_EQ(kSetOk, setBox);
-    EXPECT_NE(std::string::npos, FileText(folder.SettingsFile()).find("\r\nHost=folder.example.com\r\n"));
+        std::string setBox;
+        RunProgram(folder.ExePath(), [&](HWND dlg, DWORD pid) {
+            ::SetDlgItemTextA(dlg, IDC_HOST, "folder.example.com");
+            setBox = SetInProgram(dlg, pid);
+        });
+        EXPECT_EQ(kSetOk, setBox);
+        EXPECT_NE(std::string::npos, FileText(folder.SettingsFile()).find("\r\nHost=folder.example.com\r\n"));
 
-    // The next start finds the file again, with no registry to fall back on.
-    ScopedTavroKey::Delete();
-    std::string host;
-    RunProgram(folder.ExePath(), [&](HWND dlg, DWORD) { host = RemoteControlText(::GetDlgItem(dlg, IDC_HOST)); });
-    EXPECT_EQ("folder.example.com", host);
+        // The next start finds the file again, with no registry to fall back on.
+        ScopedTavroKey::Delete();
+        std::string host;
+        RunProgram(folder.ExePath(), [&](HWND dlg, DWORD) { host = RemoteControlText(::GetDlgItem(dlg, IDC_HOST)); });
+        EXPECT_EQ("folder.example.com", host);
+    }
 }
 
 } // namespace
