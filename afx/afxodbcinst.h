@@ -1,5 +1,6 @@
-// The ODBC installer's SQLConfigDataSource, bound by name from odbccp32.dll at
-// its first call, so that a machine without the installer still starts.
+// The ODBC installer's SQLConfigDataSource, bound by name from the system
+// folder's odbccp32.dll at its first call, so that a machine without the
+// installer still starts.
 #ifndef AFX_AFXODBCINST_H
 #define AFX_AFXODBCINST_H
 

@@ -40,10 +40,12 @@ if [ "${1:-}" != --inside ]; then
 fi
 
 # --- inside the test bench -------------------------------------------------
+# Wine keeps the bench's locale (code page 936); the text tools that read the
+# probes' answers run in the C locale.
 win() { winepath -w "$1" 2>/dev/null; }
 probe() { wine "$out/$1.exe" "${@:2}" 2>/dev/null | tr -d '\r'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) exit 1; print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ratio() { LC_ALL=C awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
+median() { LC_ALL=C sort -n | LC_ALL=C awk '{ v[NR] = $1 } END { if (NR == 0) exit 1; print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 dorvane=$TAVRO_BUILD_DIR/bin/Dorvane.exe
 pellmar=$TAVRO_BUILD_DIR/bin/Pellmar.exe
@@ -62,14 +64,14 @@ fi
 # The data-source step's apply against connecting and listing the tables.
 floor_times=()
 for _ in $(seq "$runs"); do
-  t=$(probe odbc_tables tavro sa "$TAVRO_SA_PASSWORD" | awk '$1 == "odbc" { print $2 }')
+  t=$(probe odbc_tables tavro sa "$TAVRO_SA_PASSWORD" | LC_ALL=C awk '$1 == "odbc" { print $2 }')
   [ -n "$t" ] && floor_times+=("$t")
 done
 odbc=$(printf '%s\n' "${floor_times[@]}" | median || true)
 applied=$(probe apply_probe "$runs" "$(win "$dorvane")" sa "$TAVRO_SA_PASSWORD" "$TAVRO_PG_PORT" || true)
-apply_ms=$(awk '$1 == "apply" && $2 ~ /^[0-9.]+$/ { print $2 }' <<<"$applied")
+apply_ms=$(LC_ALL=C awk '$1 == "apply" && $2 ~ /^[0-9.]+$/ { print $2 }' <<<"$applied")
 if [ -n "$apply_ms" ] && [ -n "$odbc" ]; then
-  outcome=$(sed -n 's/^apply [0-9.]* //p' <<<"$applied")
+  outcome=$(LC_ALL=C sed -n 's/^apply [0-9.]* //p' <<<"$applied")
   echo "apply:     data-source step ${apply_ms} ms / connect and list tables ${odbc} ms = $(ratio "$apply_ms" "$odbc")  (outcome: $outcome)"
 else
   echo "apply:     not available yet (${applied:-no answer}; connect and list tables ${odbc:-failed} ms)"

@@ -12,6 +12,8 @@
 # <build>/findings/<target>/crash-... and the script exits 1 after all targets ran.
 # Replay a finding with: <build>/fuzz_<target> <build>/findings/<target>/crash-...
 set -euo pipefail
+# The fuzzers' logs are read below: every tool here runs in the C locale.
+export LC_ALL=C
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:-30}
 shift || true

@@ -9,7 +9,7 @@
 #
 # <version> is the product version of Dorvane's version resource. The build
 # folder is $TAVRO_RELEASE_BUILD_DIR (default build/release). Every program is
-# checked with check-deliverables.sh before it is packed.
+# checked with check-deliverables.sh before it is stripped and after.
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(realpath -m "${TAVRO_RELEASE_BUILD_DIR:-$repo/build/release}")
@@ -28,6 +28,10 @@ mapfile -t programs < <(sed -n 's/^add_executable(\([A-Za-z0-9_]*\) WIN32.*/\1/p
   cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-i686.cmake" -DTAVRO_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --target "${programs[@]}"
+
+# The build's programs still have their symbols: their floating-point code is
+# checked here, before the copies are stripped.
+"$repo/scripts/check-deliverables.sh" "$build/bin"
 
 rm -rf "$dist"
 mkdir -p "$dist"

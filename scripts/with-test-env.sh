@@ -44,6 +44,8 @@ fi
 . "$pgfixture/env.sh"
 
 wineserver -p
+# winepath answers with a path, not a message: it runs in Wine's locale like
+# every Wine process of the prefix (a C locale would misread non-ASCII paths).
 export TAVRO_CONFIGDSN_LOG; TAVRO_CONFIGDSN_LOG=$(winepath -w "$TAVRO_BUILD_DIR/configdsn.log")
 rm -f "$TAVRO_BUILD_DIR/configdsn.log"
 
