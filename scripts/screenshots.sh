@@ -8,13 +8,21 @@
 #   dorvane-about.png    the wizard's about box
 #   pellmar.png          the workstation dialog (server address 127.0.0.1)
 #   pellmar-about.png    the workstation dialog's about box
-#   pellmar-diagnose.png the diagnosis dialog after a run against 127.0.0.1
+#   pellmar-diagnose.png the diagnosis dialog after a run on a healthy network
 #
 # The programs run under Xvfb in a Wine prefix of their own (build/screenshots/
 # wineprefix) with Wine's X11 driver and a virtual desktop, which gives the
 # windows their frames. A small Windows program of ours (tests/fixtures/
 # screenshot-driver/driver.c) finds the windows by caption and posts the
-# commands. The ping of the diagnosis needs raw sockets: run as root.
+# commands.
+#
+# The diagnosis runs on a network of its own, as a healthy one answers: the
+# wineserver, which opens the programs' sockets, runs in a network namespace
+# joined by a veth pair to a server peer at 192.168.1.20 that answers echo
+# requests and listens on the database port 1433 and the system server's port
+# 30015. In that namespace 127.0.0.1 is routed to the peer, which answers it
+# from its own loopback, so that the ping reads only replies. No packet leaves
+# the machine. Raw sockets and namespaces need root.
 set -euo pipefail
 
 scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -28,7 +36,7 @@ die() { echo "screenshots: $*" >&2; exit 1; }
 for tool in Xvfb import wine wineserver x86_64-w64-mingw32-gcc-posix iconv; do
   command -v "$tool" >/dev/null || die "$tool is missing (scripts/install-deps.sh installs it)"
 done
-[ "$(id -u)" -eq 0 ] || echo "screenshots: not root: the diagnosis cannot ping (raw sockets)" >&2
+[ "$(id -u)" -eq 0 ] || die "run as root: the diagnosis needs raw sockets and network namespaces"
 
 # The programs, and the driver built next to the pictures' prefix.
 if [ -f "$build/build.ninja" ]; then
@@ -53,9 +61,18 @@ unset WAYLAND_DISPLAY
 
 # A virtual X display as large as the largest desktop below.
 xvfb_pid=
+# The diagnosis network: this side, the server peer, and the peer's listeners.
+server=192.168.1.20
+netns=
+diag_ns=tavro-diag-$$
+peer_ns=tavro-diag-peer-$$
+listeners_pid=
 # shellcheck disable=SC2317  # called through the trap
 cleanup() {
   wineserver -k 2>/dev/null || true
+  if [ -n "$listeners_pid" ]; then kill "$listeners_pid" 2>/dev/null || true; wait "$listeners_pid" 2>/dev/null || true; fi
+  ip netns del "$diag_ns" 2>/dev/null || true
+  ip netns del "$peer_ns" 2>/dev/null || true
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
@@ -72,6 +89,33 @@ export DISPLAY; DISPLAY=:$(head -n1 "$work/display")
 
 drive() { wine "$work/driver.exe" "$@"; }
 
+# Runs a command in the network namespace $netns, when one is set.
+in_net() { if [ -n "$netns" ]; then ip netns exec "$netns" "$@"; else "$@"; fi; }
+
+# Builds the diagnosis network (see the top of this script).
+make_diagnosis_network() {
+  ip netns add "$diag_ns"
+  ip netns add "$peer_ns"
+  ip -n "$diag_ns" link add tvshot0 type veth peer name tvshot1 netns "$peer_ns"
+  ip -n "$diag_ns" addr add 192.168.1.1/24 dev tvshot0
+  ip -n "$peer_ns" addr add "$server/24" dev tvshot1
+  for ns in "$diag_ns" "$peer_ns"; do
+    ip -n "$ns" link set lo up
+    # Loopback addresses may cross the veth pair.
+    ip netns exec "$ns" sysctl -qw net.ipv4.conf.all.route_localnet=1
+  done
+  ip -n "$diag_ns" link set tvshot0 up
+  ip -n "$peer_ns" link set tvshot1 up
+  ip -n "$diag_ns" addr del 127.0.0.1/8 dev lo
+  ip -n "$diag_ns" route add 127.0.0.1/32 via "$server" dev tvshot0 src 192.168.1.1
+  # A TCP connection is made as soon as a socket listens: nothing needs to accept it.
+  ip netns exec "$peer_ns" perl -MIO::Socket::INET -e '
+    my @held = map { IO::Socket::INET->new(LocalAddr => $ARGV[0], LocalPort => $_, Listen => 8)
+                       or die "listen on $_: $!\n" } @ARGV[1 .. $#ARGV];
+    sleep;' "$server" 1433 30015 &
+  listeners_pid=$!
+}
+
 # Starts PROGRAM on a fresh virtual desktop of SIZE (WxH) and waits for WINDOW.
 start_on_desktop() { # PROGRAM SIZE WINDOW
   # The size is also the registry's, so that whichever process comes first
@@ -79,6 +123,8 @@ start_on_desktop() { # PROGRAM SIZE WINDOW
   wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Tavro /d "$2" /f >/dev/null 2>&1
   wineserver -k 2>/dev/null || true
   wineserver -w
+  # The wineserver opens every socket of the programs: it runs on $netns.
+  in_net wineserver -p
   desktop_size=$2
   (cd "$work/bin" && exec wine explorer "/desktop=Tavro,$desktop_size" "$1.exe" >"$work/$1.log" 2>&1) &
   drive wait "$3" 60000 || die "$1: window '$3' did not appear (see $work/$1.log)"
@@ -111,6 +157,11 @@ shoot pellmar-about pellmar-about.png
 drive command pellmar-about 1 # IDOK
 drive gone pellmar-about 10000 || die "the about box did not close"
 
+# The diagnosis, on its own network, of the server peer.
+make_diagnosis_network
+netns=$diag_ns
+printf 'ServerPort=30015\r\nSQLPort=1433\r\nServerIP=%s\r\nHost=\r\nWcid=\r\n\r\n' "$server" >"$work/bin/TavroSet.dat"
+start_on_desktop Pellmar 640x600 pellmar
 drive click pellmar 1007 # IDC_DIAGNOSE
 drive wait diagnose 10000 || die "the diagnosis dialog did not open"
 drive click diagnose 1002 # IDC_START
