@@ -16,13 +16,11 @@
 # screenshot-driver/driver.c) finds the windows by caption and posts the
 # commands.
 #
-# The diagnosis runs on a network of its own, as a healthy one answers: the
-# wineserver, which opens the programs' sockets, runs in a network namespace
-# joined by a veth pair to a server peer at 192.168.1.20 that answers echo
-# requests and listens on the database port 1433 and the system server's port
-# 30015. In that namespace 127.0.0.1 is routed to the peer, which answers it
-# from its own loopback, so that the ping reads only replies. No packet leaves
-# the machine. Raw sockets and namespaces need root.
+# The diagnosis runs on the healthy network of tests/support/run-net-isolated.sh
+# (answering-server): its wineserver, which opens the programs' sockets, runs
+# in a network namespace whose server peer answers every echo request, also
+# those to 127.0.0.1, and listens on the database and system-server ports. No
+# packet leaves the machine. Raw sockets and namespaces need root.
 set -euo pipefail
 
 scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -61,18 +59,12 @@ unset WAYLAND_DISPLAY
 
 # A virtual X display as large as the largest desktop below.
 xvfb_pid=
-# The diagnosis network: this side, the server peer, and the peer's listeners.
-server=192.168.1.20
-netns=
-diag_ns=tavro-diag-$$
-peer_ns=tavro-diag-peer-$$
-listeners_pid=
+net_pid=
 # shellcheck disable=SC2317  # called through the trap
 cleanup() {
   wineserver -k 2>/dev/null || true
-  if [ -n "$listeners_pid" ]; then kill "$listeners_pid" 2>/dev/null || true; wait "$listeners_pid" 2>/dev/null || true; fi
-  ip netns del "$diag_ns" 2>/dev/null || true
-  ip netns del "$peer_ns" 2>/dev/null || true
+  # The network ends with its wineserver.
+  if [ -n "$net_pid" ]; then wait "$net_pid" 2>/dev/null || true; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
@@ -89,42 +81,29 @@ export DISPLAY; DISPLAY=:$(head -n1 "$work/display")
 
 drive() { wine "$work/driver.exe" "$@"; }
 
-# Runs a command in the network namespace $netns, when one is set.
-in_net() { if [ -n "$netns" ]; then ip netns exec "$netns" "$@"; else "$@"; fi; }
-
-# Builds the diagnosis network (see the top of this script).
-make_diagnosis_network() {
-  ip netns add "$diag_ns"
-  ip netns add "$peer_ns"
-  ip -n "$diag_ns" link add tvshot0 type veth peer name tvshot1 netns "$peer_ns"
-  ip -n "$diag_ns" addr add 192.168.1.1/24 dev tvshot0
-  ip -n "$peer_ns" addr add "$server/24" dev tvshot1
-  for ns in "$diag_ns" "$peer_ns"; do
-    ip -n "$ns" link set lo up
-    # Loopback addresses may cross the veth pair.
-    ip netns exec "$ns" sysctl -qw net.ipv4.conf.all.route_localnet=1
-  done
-  ip -n "$diag_ns" link set tvshot0 up
-  ip -n "$peer_ns" link set tvshot1 up
-  ip -n "$diag_ns" addr del 127.0.0.1/8 dev lo
-  ip -n "$diag_ns" route add 127.0.0.1/32 via "$server" dev tvshot0 src 192.168.1.1
-  # A TCP connection is made as soon as a socket listens: nothing needs to accept it.
-  ip netns exec "$peer_ns" perl -MIO::Socket::INET -e '
-    my @held = map { IO::Socket::INET->new(LocalAddr => $ARGV[0], LocalPort => $_, Listen => 8)
-                       or die "listen on $_: $!\n" } @ARGV[1 .. $#ARGV];
-    sleep;' "$server" 1433 30015 &
-  listeners_pid=$!
+# Starts the wineserver on the healthy network of run-net-isolated.sh and
+# points the workstation's settings file at that network's server.
+start_wineserver_on_healthy_network() {
+  rm -f "$work/server"
+  # shellcheck disable=SC2016  # expanded by the shell on that network
+  "$repo/tests/support/run-net-isolated.sh" --command answering-server bash -c \
+    'wineserver -p && echo "$TAVRO_ANSWERING_SERVER" >"$1" && exec wineserver -w' bash "$work/server" &
+  net_pid=$!
+  for _ in $(seq 100); do [ -s "$work/server" ] && break; sleep 0.1; done
+  [ -s "$work/server" ] || die "the wineserver did not start on the healthy network"
+  printf 'ServerPort=30015\r\nSQLPort=1433\r\nServerIP=%s\r\nHost=\r\nWcid=\r\n\r\n' "$(cat "$work/server")" \
+    >"$work/bin/TavroSet.dat"
 }
 
 # Starts PROGRAM on a fresh virtual desktop of SIZE (WxH) and waits for WINDOW.
-start_on_desktop() { # PROGRAM SIZE WINDOW
+# With a fourth argument "healthy-network", on that network.
+start_on_desktop() { # PROGRAM SIZE WINDOW [healthy-network]
   # The size is also the registry's, so that whichever process comes first
   # (the driver may) makes the desktop as large.
   wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Tavro /d "$2" /f >/dev/null 2>&1
   wineserver -k 2>/dev/null || true
   wineserver -w
-  # The wineserver opens every socket of the programs: it runs on $netns.
-  in_net wineserver -p
+  if [ "${4:-}" = healthy-network ]; then start_wineserver_on_healthy_network; fi
   desktop_size=$2
   (cd "$work/bin" && exec wine explorer "/desktop=Tavro,$desktop_size" "$1.exe" >"$work/$1.log" 2>&1) &
   drive wait "$3" 60000 || die "$1: window '$3' did not appear (see $work/$1.log)"
@@ -157,11 +136,8 @@ shoot pellmar-about pellmar-about.png
 drive command pellmar-about 1 # IDOK
 drive gone pellmar-about 10000 || die "the about box did not close"
 
-# The diagnosis, on its own network, of the server peer.
-make_diagnosis_network
-netns=$diag_ns
-printf 'ServerPort=30015\r\nSQLPort=1433\r\nServerIP=%s\r\nHost=\r\nWcid=\r\n\r\n' "$server" >"$work/bin/TavroSet.dat"
-start_on_desktop Pellmar 640x600 pellmar
+# The diagnosis of the healthy network's server.
+start_on_desktop Pellmar 640x600 pellmar healthy-network
 drive click pellmar 1007 # IDC_DIAGNOSE
 drive wait diagnose 10000 || die "the diagnosis dialog did not open"
 drive click diagnose 1002 # IDC_START

@@ -241,20 +241,25 @@ private:
 };
 
 // Reads a run's log up to the TCP tests: protocol, network card, server.
-::testing::AssertionResult TakeEchoTests(LogReader& reader, const std::string& server)
+// pReplies, when given, receives the replies of the two pings.
+::testing::AssertionResult TakeEchoTests(LogReader& reader, const std::string& server, int (*pReplies)[2] = nullptr)
 {
-    int replies = -1;
+    int card = -1, replies = -1;
     ::testing::AssertionResult r = reader.Take(kTcpIpOk);
     if (r) r = reader.Take(kCardHeading);
-    if (r) r = reader.TakePing("127.0.0.1", &replies);
+    if (r) r = reader.TakePing("127.0.0.1", &card);
     if (r) r = reader.Take("\r\n");
     // Loopback answers; a raw socket there also reads its own requests.
-    if (r && replies == 0) r = ::testing::AssertionFailure() << "no reply from the loopback address";
-    if (r && replies < 4) r = reader.Take(kCardWarning);
+    if (r && card == 0) r = ::testing::AssertionFailure() << "no reply from the loopback address";
+    if (r && card < 4) r = reader.Take(kCardWarning);
     if (r) r = reader.Take(kServerHeading);
     if (r) r = reader.TakePing(server, &replies);
     if (r && replies == 0) r = ::testing::AssertionFailure() << "no reply from " << server;
     if (r && replies < 4) r = reader.Take(kServerWarning);
+    if (pReplies) {
+        (*pReplies)[0] = card;
+        (*pReplies)[1] = replies;
+    }
     return r;
 }
 
@@ -538,16 +543,18 @@ TEST(DiagnoseDlg, EitherClosedPortAloneMarksTheRunNotAllPassed)
         EXPECT_TRUE(reader.Take(kNotAllPassed));
         EXPECT_TRUE(reader.AtEnd()) << reader.Rest();
         EXPECT_TRUE(run.startEnabled) << "a run that reached its end enables the start button again";
-        if (c.dbOpen)
+        if (c.dbOpen) {
             EXPECT_EQ(1, dbListener.Accepted());
-        if (c.systemOpen)
+        }
+        if (c.systemOpen) {
             EXPECT_EQ(1, systemListener.Accepted());
+        }
     }
 }
 
 // ---------------------------------------------------------------------------
-// Runs on a restricted network: started by tests/support/run-net-isolated.sh,
-// which names the restriction in TAVRO_NET_MODE; skipped anywhere else.
+// Runs on networks of their own: started by tests/support/run-net-isolated.sh,
+// which names the network in TAVRO_NET_MODE; skipped anywhere else.
 
 const char kCardFailure[] = "测试失败！\r\n解决方案：检查网卡和网卡驱动程序。";
 const char kServerFailure[] = "测试失败！\r\n解决方案：服务器IP地址是否正确？\r\n检查网线接头和交换机状态。\r\n\r\n";
@@ -609,6 +616,23 @@ TEST(DiagnoseOnRestrictedNetwork, WarnsAndGoesOnWithoutRawSockets)
     EXPECT_EQ(std::string(kTcpIpOk) + kCardHeading + kSystemError + "\r\n" + kCardWarning + kServerHeading +
                   kSystemError + kServerWarning + kDbHeading + kOk + kSystemHeading + kOk + kAllPassed,
               run.log);
+    EXPECT_TRUE(run.startEnabled);
+}
+
+TEST(DiagnoseOnRestrictedNetwork, EveryStepNormalWhereEveryEchoIsAnsweredAndBothPortsListen)
+{
+    if (GetEnv("TAVRO_NET_MODE") != "answering-server")
+        GTEST_SKIP() << "needs run-net-isolated.sh answering-server";
+    const std::string server = GetEnv("TAVRO_ANSWERING_SERVER");
+    // The server listens on the database port 1433 and on 30015.
+    RunOutcome run = RunUntilLastText(server, 1433, kAllPassed);
+    LogReader reader(run.log);
+    int replies[2] = { -1, -1 };
+    ASSERT_TRUE(TakeEchoTests(reader, server, &replies));
+    EXPECT_EQ(4, replies[0]) << "from 127.0.0.1";
+    EXPECT_EQ(4, replies[1]) << "from " << server;
+    EXPECT_TRUE(reader.Take(std::string(kDbHeading) + kOk + kSystemHeading + kOk + kAllPassed));
+    EXPECT_TRUE(reader.AtEnd()) << reader.Rest();
     EXPECT_TRUE(run.startEnabled);
 }
 
