@@ -207,6 +207,9 @@ LRESULT CIPAddrCtl::OnSetAddress(WPARAM wParam, LPARAM lParam)
 {
     (void)wParam;
     const BYTE* pAddr = reinterpret_cast<const BYTE*>(lParam);
+    // No bytes, nothing to show: answered as IPAM_GETADDRESS answers no record.
+    if (pAddr == NULL)
+        return 0;
     for (int i = 0; i < 4; ++i) {
         CString text;
         text.Format("%u", (unsigned)pAddr[i]);

@@ -13,7 +13,7 @@
 
 // Private messages of the control.
 #define IPAM_GETADDRESS     (WM_USER)       // wParam: report an invalid field in a box; lParam: IPA_ADDR*
-#define IPAM_SETADDRESS     (WM_USER + 1)   // lParam: four bytes, first field first
+#define IPAM_SETADDRESS     (WM_USER + 1)   // lParam: four bytes, first field first (NULL: answers 0)
 #define IPAM_SETREADONLY    (WM_USER + 2)   // wParam: non-zero for read-only fields
 
 // What IPAM_GETADDRESS fills.

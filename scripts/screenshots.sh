@@ -8,13 +8,19 @@
 #   dorvane-about.png    the wizard's about box
 #   pellmar.png          the workstation dialog (server address 127.0.0.1)
 #   pellmar-about.png    the workstation dialog's about box
-#   pellmar-diagnose.png the diagnosis dialog after a run against 127.0.0.1
+#   pellmar-diagnose.png the diagnosis dialog after a run on a healthy network
 #
 # The programs run under Xvfb in a Wine prefix of their own (build/screenshots/
 # wineprefix) with Wine's X11 driver and a virtual desktop, which gives the
 # windows their frames. A small Windows program of ours (tests/fixtures/
 # screenshot-driver/driver.c) finds the windows by caption and posts the
-# commands. The ping of the diagnosis needs raw sockets: run as root.
+# commands.
+#
+# The diagnosis runs on the healthy network of tests/support/run-net-isolated.sh
+# (answering-server): its wineserver, which opens the programs' sockets, runs
+# in a network namespace whose server peer answers every echo request, also
+# those to 127.0.0.1, and listens on the database and system-server ports. No
+# packet leaves the machine. Raw sockets and namespaces need root.
 set -euo pipefail
 
 scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -28,7 +34,7 @@ die() { echo "screenshots: $*" >&2; exit 1; }
 for tool in Xvfb import wine wineserver x86_64-w64-mingw32-gcc-posix iconv; do
   command -v "$tool" >/dev/null || die "$tool is missing (scripts/install-deps.sh installs it)"
 done
-[ "$(id -u)" -eq 0 ] || echo "screenshots: not root: the diagnosis cannot ping (raw sockets)" >&2
+[ "$(id -u)" -eq 0 ] || die "run as root: the diagnosis needs raw sockets and network namespaces"
 
 # The programs, and the driver built next to the pictures' prefix.
 if [ -f "$build/build.ninja" ]; then
@@ -53,9 +59,12 @@ unset WAYLAND_DISPLAY
 
 # A virtual X display as large as the largest desktop below.
 xvfb_pid=
+net_pid=
 # shellcheck disable=SC2317  # called through the trap
 cleanup() {
   wineserver -k 2>/dev/null || true
+  # The network ends with its wineserver.
+  if [ -n "$net_pid" ]; then wait "$net_pid" 2>/dev/null || true; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
@@ -72,13 +81,29 @@ export DISPLAY; DISPLAY=:$(head -n1 "$work/display")
 
 drive() { wine "$work/driver.exe" "$@"; }
 
+# Starts the wineserver on the healthy network of run-net-isolated.sh and
+# points the workstation's settings file at that network's server.
+start_wineserver_on_healthy_network() {
+  rm -f "$work/server"
+  # shellcheck disable=SC2016  # expanded by the shell on that network
+  "$repo/tests/support/run-net-isolated.sh" --command answering-server bash -c \
+    'wineserver -p && echo "$TAVRO_ANSWERING_SERVER" >"$1" && exec wineserver -w' bash "$work/server" &
+  net_pid=$!
+  for _ in $(seq 100); do [ -s "$work/server" ] && break; sleep 0.1; done
+  [ -s "$work/server" ] || die "the wineserver did not start on the healthy network"
+  printf 'ServerPort=30015\r\nSQLPort=1433\r\nServerIP=%s\r\nHost=\r\nWcid=\r\n\r\n' "$(cat "$work/server")" \
+    >"$work/bin/TavroSet.dat"
+}
+
 # Starts PROGRAM on a fresh virtual desktop of SIZE (WxH) and waits for WINDOW.
-start_on_desktop() { # PROGRAM SIZE WINDOW
+# With a fourth argument "healthy-network", on that network.
+start_on_desktop() { # PROGRAM SIZE WINDOW [healthy-network]
   # The size is also the registry's, so that whichever process comes first
   # (the driver may) makes the desktop as large.
   wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Tavro /d "$2" /f >/dev/null 2>&1
   wineserver -k 2>/dev/null || true
   wineserver -w
+  if [ "${4:-}" = healthy-network ]; then start_wineserver_on_healthy_network; fi
   desktop_size=$2
   (cd "$work/bin" && exec wine explorer "/desktop=Tavro,$desktop_size" "$1.exe" >"$work/$1.log" 2>&1) &
   drive wait "$3" 60000 || die "$1: window '$3' did not appear (see $work/$1.log)"
@@ -111,6 +136,8 @@ shoot pellmar-about pellmar-about.png
 drive command pellmar-about 1 # IDOK
 drive gone pellmar-about 10000 || die "the about box did not close"
 
+# The diagnosis of the healthy network's server.
+start_on_desktop Pellmar 640x600 pellmar healthy-network
 drive click pellmar 1007 # IDC_DIAGNOSE
 drive wait diagnose 10000 || die "the diagnosis dialog did not open"
 drive click diagnose 1002 # IDC_START

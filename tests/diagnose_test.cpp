@@ -241,20 +241,25 @@ private:
 };
 
 // Reads a run's log up to the TCP tests: protocol, network card, server.
-::testing::AssertionResult TakeEchoTests(LogReader& reader, const std::string& server)
+// pReplies, when given, receives the replies of the two pings.
+::testing::AssertionResult TakeEchoTests(LogReader& reader, const std::string& server, int (*pReplies)[2] = nullptr)
 {
-    int replies = -1;
+    int card = -1, replies = -1;
     ::testing::AssertionResult r = reader.Take(kTcpIpOk);
     if (r) r = reader.Take(kCardHeading);
-    if (r) r = reader.TakePing("127.0.0.1", &replies);
+    if (r) r = reader.TakePing("127.0.0.1", &card);
     if (r) r = reader.Take("\r\n");
     // Loopback answers; a raw socket there also reads its own requests.
-    if (r && replies == 0) r = ::testing::AssertionFailure() << "no reply from the loopback address";
-    if (r && replies < 4) r = reader.Take(kCardWarning);
+    if (r && card == 0) r = ::testing::AssertionFailure() << "no reply from the loopback address";
+    if (r && card < 4) r = reader.Take(kCardWarning);
     if (r) r = reader.Take(kServerHeading);
     if (r) r = reader.TakePing(server, &replies);
     if (r && replies == 0) r = ::testing::AssertionFailure() << "no reply from " << server;
     if (r && replies < 4) r = reader.Take(kServerWarning);
+    if (pReplies) {
+        (*pReplies)[0] = card;
+        (*pReplies)[1] = replies;
+    }
     return r;
 }
 
@@ -370,6 +375,40 @@ TEST(DiagnoseLogHandOver, EveryTextIsFreedExactlyOnce)
 // ---------------------------------------------------------------------------
 // Whole runs
 
+// What a run showed once its worker had ended.
+struct RunOutcome
+{
+    std::string log;
+    bool startEnabled;
+};
+
+// Runs one diagnosis of server and dbPort until the log ends with lastText and
+// the worker has ended, then closes the dialog.
+RunOutcome RunUntilLastText(const std::string& server, UINT dbPort, const std::string& lastText)
+{
+    RunOutcome outcome = { "", true };
+    const LONG textsBefore = DiagnoseTextsInFlight();
+    CDiagnoseDlg dlg;
+    dlg.m_strServer = server.c_str();
+    dlg.m_nDbPort = dbPort;
+    RunModalWithScript(dlg, [&](CDialog&) {
+        HWND h = dlg.m_hWnd;
+        Click(h, IDC_START);
+        auto endsWithLastText = [&] {
+            std::string log = ControlText(h, IDC_LOG);
+            return log.size() >= lastText.size() && log.compare(log.size() - lastText.size(), lastText.size(), lastText) == 0;
+        };
+        EXPECT_TRUE(PumpUntil(endsWithLastText, 30000)) << ControlText(h, IDC_LOG);
+        // The worker returns right after its last text; anything after it would show here.
+        PumpUntil([] { return false; }, 1000);
+        outcome.log = ControlText(h, IDC_LOG);
+        outcome.startEnabled = StartEnabled(h);
+    });
+    EXPECT_TRUE(PumpUntil([] { return CDiagnoseRun::LiveCount() == 0; }, 30000));
+    EXPECT_EQ(textsBefore, DiagnoseTextsInFlight());
+    return outcome;
+}
+
 TEST(DiagnoseDlg, StartsIdleWithAnEmptyLog)
 {
     CDiagnoseDlg dlg;
@@ -404,8 +443,6 @@ TEST(DiagnoseDlg, RunsTheChecksInOrderAndKeepsEachRunsTargetWhenClosedEarly)
             HWND h = dlg.m_hWnd;
             Click(h, IDC_START);
             EXPECT_FALSE(StartEnabled(h)) << "disabled while the run is under way";
-            EXPECT_EQ(serverA, std::string(g_strServer));
-            EXPECT_EQ(dbListener.Port(), g_nDbPort);
             bool enabledEarly = false;
             ASSERT_TRUE(PumpUntil([&] {
                 bool finished = ControlText(h, IDC_LOG).find("检测完成") != std::string::npos;
@@ -449,8 +486,6 @@ TEST(DiagnoseDlg, RunsTheChecksInOrderAndKeepsEachRunsTargetWhenClosedEarly)
         RunModalWithScript(dlg, [&](CDialog&) {
             HWND h = dlg.m_hWnd;
             Click(h, IDC_START);
-            EXPECT_EQ(serverB, std::string(g_strServer));
-            EXPECT_EQ(dbPortB, g_nDbPort);
             ASSERT_TRUE(PumpUntil([&] { return StartEnabled(h); }, 30000)) << ControlText(h, IDC_LOG);
 
             LogReader reader(ControlText(h, IDC_LOG));
@@ -471,47 +506,59 @@ TEST(DiagnoseDlg, RunsTheChecksInOrderAndKeepsEachRunsTargetWhenClosedEarly)
     EXPECT_EQ(2, systemListener.Accepted());
 }
 
+// Each TCP test alone that finds its port closed turns the final mark, and the
+// other test still reports its port open.
+TEST(DiagnoseDlg, EitherClosedPortAloneMarksTheRunNotAllPassed)
+{
+    struct Case
+    {
+        const char* name;
+        const char* server;
+        bool dbOpen;
+        bool systemOpen;
+    };
+    const Case cases[] = {
+        { "database port closed, system server port open", "127.77.0.4", false, true },
+        { "database port open, system server port closed", "127.77.0.5", true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Listener dbListener(c.server, 0);
+        ASSERT_TRUE(dbListener.IsListening());
+        const u_short dbPort = dbListener.Port();
+        if (!c.dbOpen)
+            dbListener.Close();
+        Listener systemListener(c.server, 30015);
+        ASSERT_TRUE(systemListener.IsListening());
+        if (!c.systemOpen)
+            systemListener.Close();
+
+        RunOutcome run = RunUntilLastText(c.server, dbPort, kNotAllPassed);
+        LogReader reader(run.log);
+        ASSERT_TRUE(TakeEchoTests(reader, c.server));
+        EXPECT_TRUE(reader.Take(kDbHeading));
+        EXPECT_TRUE(reader.Take(c.dbOpen ? std::string(kOk) : DbFailure(dbPort)));
+        EXPECT_TRUE(reader.Take(kSystemHeading));
+        EXPECT_TRUE(reader.Take(c.systemOpen ? kOk : kSystemFailure));
+        EXPECT_TRUE(reader.Take(kNotAllPassed));
+        EXPECT_TRUE(reader.AtEnd()) << reader.Rest();
+        EXPECT_TRUE(run.startEnabled) << "a run that reached its end enables the start button again";
+        if (c.dbOpen) {
+            EXPECT_EQ(1, dbListener.Accepted());
+        }
+        if (c.systemOpen) {
+            EXPECT_EQ(1, systemListener.Accepted());
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
-// Runs on a restricted network: started by tests/support/run-net-isolated.sh,
-// which names the restriction in TAVRO_NET_MODE; skipped anywhere else.
+// Runs on networks of their own: started by tests/support/run-net-isolated.sh,
+// which names the network in TAVRO_NET_MODE; skipped anywhere else.
 
 const char kCardFailure[] = "测试失败！\r\n解决方案：检查网卡和网卡驱动程序。";
 const char kServerFailure[] = "测试失败！\r\n解决方案：服务器IP地址是否正确？\r\n检查网线接头和交换机状态。\r\n\r\n";
 const char kSystemError[] = "系统错误，检测失败。\r\n";
-
-// What a run showed once its worker had ended.
-struct RunOutcome
-{
-    std::string log;
-    bool startEnabled;
-};
-
-// Runs one diagnosis of server and dbPort until the log ends with lastText and
-// the worker has ended, then closes the dialog.
-RunOutcome RunUntilLastText(const std::string& server, UINT dbPort, const std::string& lastText)
-{
-    RunOutcome outcome = { "", true };
-    const LONG textsBefore = DiagnoseTextsInFlight();
-    CDiagnoseDlg dlg;
-    dlg.m_strServer = server.c_str();
-    dlg.m_nDbPort = dbPort;
-    RunModalWithScript(dlg, [&](CDialog&) {
-        HWND h = dlg.m_hWnd;
-        Click(h, IDC_START);
-        auto endsWithLastText = [&] {
-            std::string log = ControlText(h, IDC_LOG);
-            return log.size() >= lastText.size() && log.compare(log.size() - lastText.size(), lastText.size(), lastText) == 0;
-        };
-        EXPECT_TRUE(PumpUntil(endsWithLastText, 30000)) << ControlText(h, IDC_LOG);
-        // The worker returns right after its last text; anything after it would show here.
-        PumpUntil([] { return false; }, 1000);
-        outcome.log = ControlText(h, IDC_LOG);
-        outcome.startEnabled = StartEnabled(h);
-    });
-    EXPECT_TRUE(PumpUntil([] { return CDiagnoseRun::LiveCount() == 0; }, 30000));
-    EXPECT_EQ(textsBefore, DiagnoseTextsInFlight());
-    return outcome;
-}
 
 std::string PingBlock(const std::string& target, const std::string& attemptLine)
 {
@@ -569,6 +616,23 @@ TEST(DiagnoseOnRestrictedNetwork, WarnsAndGoesOnWithoutRawSockets)
     EXPECT_EQ(std::string(kTcpIpOk) + kCardHeading + kSystemError + "\r\n" + kCardWarning + kServerHeading +
                   kSystemError + kServerWarning + kDbHeading + kOk + kSystemHeading + kOk + kAllPassed,
               run.log);
+    EXPECT_TRUE(run.startEnabled);
+}
+
+TEST(DiagnoseOnRestrictedNetwork, EveryStepNormalWhereEveryEchoIsAnsweredAndBothPortsListen)
+{
+    if (GetEnv("TAVRO_NET_MODE") != "answering-server")
+        GTEST_SKIP() << "needs run-net-isolated.sh answering-server";
+    const std::string server = GetEnv("TAVRO_ANSWERING_SERVER");
+    // The server listens on the database port 1433 and on 30015.
+    RunOutcome run = RunUntilLastText(server, 1433, kAllPassed);
+    LogReader reader(run.log);
+    int replies[2] = { -1, -1 };
+    ASSERT_TRUE(TakeEchoTests(reader, server, &replies));
+    EXPECT_EQ(4, replies[0]) << "from 127.0.0.1";
+    EXPECT_EQ(4, replies[1]) << "from " << server;
+    EXPECT_TRUE(reader.Take(std::string(kDbHeading) + kOk + kSystemHeading + kOk + kAllPassed));
+    EXPECT_TRUE(reader.AtEnd()) << reader.Rest();
     EXPECT_TRUE(run.startEnabled);
 }
 

@@ -757,19 +757,22 @@ TEST(IPAddrMessages, GetAddressChecksTheFieldsInOrder)
     }
 }
 
-TEST(IPAddrMessages, GetAddressWithoutARecordAnswersZeroAndDoesNothing)
+TEST(IPAddrMessages, AddressMessagesWithoutARecordAnswerZeroAndDoNothing)
 {
     CAddrTestDlg dlg;
     RunAddrDialog(dlg, [&](HWND hCtl) {
-        SetFields(hCtl, { "", "", "", "" });
+        const std::vector<std::string> fields = { "10", "", "300", "1" };
+        SetFields(hCtl, fields);
         HWND before = ::GetDlgItem(dlg.m_hWnd, IDC_BEFORE);
         ::SetFocus(before);
         MessageBoxWatcher boxes;
         EXPECT_EQ(0, ::SendMessageA(hCtl, IPAM_GETADDRESS, 1, 0));
         // DM_GETDEFID has the same value: no default button, no change.
         EXPECT_EQ(0, ::SendMessageA(hCtl, DM_GETDEFID, 0, 0));
+        EXPECT_EQ(0, ::SendMessageA(hCtl, IPAM_SETADDRESS, 0, 0));
         EXPECT_TRUE(boxes.Seen().empty());
         EXPECT_EQ(before, ::GetFocus());
+        EXPECT_EQ(fields, FieldTexts(hCtl));
     });
 }
 
@@ -897,53 +900,91 @@ TEST(IPAddrExchange, DottedTextBothWaysAndTheFailurePath)
 // ---------------------------------------------------------------------------
 // Layout and painting
 
-TEST(IPAddrLayout, FieldsAndDotCellsShareTheClientWidth)
+// Gives the control a client area of cx x cy pixels.
+void SetClientSize(HWND hCtl, int cx, int cy)
 {
+    RECT win, client;
+    ::GetWindowRect(hCtl, &win);
+    ::GetClientRect(hCtl, &client);
+    const int frameX = (win.right - win.left) - client.right;
+    const int frameY = (win.bottom - win.top) - client.bottom;
+    ::SetWindowPos(hCtl, NULL, 0, 0, cx + frameX, cy + frameY, SWP_NOMOVE | SWP_NOZORDER);
+}
+
+// Where field i (1..4) lies now, in the control's client coordinates.
+RECT FieldRect(HWND hCtl, int i)
+{
+    RECT rc;
+    ::GetWindowRect(Field(hCtl, i), &rc);
+    ::MapWindowPoints(NULL, hCtl, (LPPOINT)&rc, 2);
+    return rc;
+}
+
+std::string Describe(const RECT& rc)
+{
+    return "(" + std::to_string(rc.left) + ", " + std::to_string(rc.top) + ", " + std::to_string(rc.right) + ", " +
+           std::to_string(rc.bottom) + ")";
+}
+
+// The dot width the layout uses: "." in a device context of the control with
+// the font such a context has by default.
+int MeasuredDotWidth(HWND hCtl)
+{
+    SIZE dot = { 0, 0 };
+    HDC hdc = ::GetDC(hCtl);
+    ::GetTextExtentPoint32A(hdc, ".", 1, &dot);
+    ::ReleaseDC(hCtl, hdc);
+    return dot.cx;
+}
+
+// Any control size, whatever font the default context has: the client width
+// is made of four fields of the width in the table, three dots of the measured
+// width and a rest of 0 to 3 pixels, which stays empty at the right edge. With
+// a dot 3 pixels wide the row 35, 1, 20 is a client area of 150 x 20: fields 35
+// wide at x 0, 38, 76 and 114, dot cells at x 35, 73 and 111.
+TEST(IPAddrLayout, FieldsAndDotCellsShareTheClientWidthByTheMeasuredDot)
+{
+    struct Case
+    {
+        int fieldWidth;
+        int rest;
+        int height;
+    };
+    const Case cases[] = {
+        { 35, 1, 20 }, { 35, 0, 20 }, { 35, 2, 20 }, { 35, 3, 20 },
+        { 20, 2, 14 }, { 48, 1, 30 }, { 1, 3, 20 },
+    };
     CAddrTestDlg dlg;
     RunAddrDialog(dlg, [&](HWND hCtl) {
-        // Make the client area 150 x 20.
-        RECT win, client;
-        ::GetWindowRect(hCtl, &win);
-        ::GetClientRect(hCtl, &client);
-        int frameX = (win.right - win.left) - client.right;
-        int frameY = (win.bottom - win.top) - client.bottom;
-        ::SetWindowPos(hCtl, NULL, 0, 0, 150 + frameX, 20 + frameY, SWP_NOMOVE | SWP_NOZORDER);
-        ::GetClientRect(hCtl, &client);
-        ASSERT_EQ(150, client.right);
-        ASSERT_EQ(20, client.bottom);
-
-        SIZE dot;
-        HDC hdc = ::GetDC(hCtl);
-        ::GetTextExtentPoint32A(hdc, ".", 1, &dot);
-        ::ReleaseDC(hCtl, hdc);
-        const int d = dot.cx;
+        const int d = MeasuredDotWidth(hCtl);
+        ASSERT_GT(d, 0);
         const int e = ::GetSystemMetrics(SM_CYEDGE);
-        const int w = (150 - 3 * d) / 4;
-        if (d == 3 && e == 2) {
-            EXPECT_EQ(35, w);
-        }
-
         CIPAddrCtl* p = Object(hCtl);
-        for (int i = 0; i < 4; ++i) {
-            RECT rc;
-            ::GetWindowRect(Field(hCtl, i + 1), &rc);
-            ::MapWindowPoints(NULL, hCtl, (LPPOINT)&rc, 2);
-            EXPECT_EQ(i * (w + d), rc.left) << i;
-            EXPECT_EQ(e, rc.top) << i;
-            EXPECT_EQ(w, rc.right - rc.left) << i;
-            EXPECT_EQ(20, rc.bottom) << i;
-            EXPECT_EQ(rc.left, p->m_rcEdit[i].left);
-            EXPECT_EQ(e, p->m_rcEdit[i].top);
-            EXPECT_EQ(rc.right, p->m_rcEdit[i].right);
-            EXPECT_EQ(20, p->m_rcEdit[i].bottom);
+        for (const Case& c : cases) {
+            const int width = 4 * c.fieldWidth + 3 * d + c.rest;
+            SetClientSize(hCtl, width, c.height);
+            RECT client;
+            ::GetClientRect(hCtl, &client);
+            ASSERT_EQ(width, client.right);
+            ASSERT_EQ(c.height, client.bottom);
+            const std::string label = std::to_string(width) + " x " + std::to_string(c.height) + ", dot " +
+                                      std::to_string(d);
+            for (int i = 0; i < 4; ++i) {
+                const int left = i * (c.fieldWidth + d);
+                const RECT expected = { left, e, left + c.fieldWidth, c.height };
+                const RECT real = FieldRect(hCtl, i + 1);
+                EXPECT_TRUE(::EqualRect(&expected, &real))
+                    << label << ": field " << i + 1 << " at " << Describe(real) << ", expected " << Describe(expected);
+                EXPECT_TRUE(::EqualRect(&expected, &p->m_rcEdit[i]))
+                    << label << ": recorded field " << i + 1 << " at " << Describe(p->m_rcEdit[i]);
+            }
+            for (int j = 0; j < 3; ++j) {
+                const int left = c.fieldWidth + j * (c.fieldWidth + d);
+                const RECT expected = { left, 0, left + d, c.height };
+                EXPECT_TRUE(::EqualRect(&expected, &p->m_rcDot[j]))
+                    << label << ": dot " << j << " at " << Describe(p->m_rcDot[j]);
+            }
         }
-        for (int j = 0; j < 3; ++j) {
-            EXPECT_EQ(w + j * (w + d), p->m_rcDot[j].left) << j;
-            EXPECT_EQ(d, p->m_rcDot[j].right - p->m_rcDot[j].left) << j;
-            EXPECT_EQ(0, p->m_rcDot[j].top) << j;
-            EXPECT_EQ(20, p->m_rcDot[j].bottom) << j;
-        }
-        EXPECT_LE(150 - (4 * w + 3 * d), 3) << "what is left stays at the right edge";
     });
 }
 
