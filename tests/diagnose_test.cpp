@@ -4,6 +4,7 @@
 
 #include "DiagnoseDlg.h"
 #include "NetworkProbes.h"
+#include "TcpListener.h"
 #include "WineTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -27,74 +28,6 @@ public:
     void TearDown() override { ::WSACleanup(); }
 };
 ::testing::Environment* const g_winsock = ::testing::AddGlobalTestEnvironment(new WinsockEnvironment);
-
-// A TCP listener that counts the connections made to it.
-class Listener
-{
-public:
-    Listener(const char* address, u_short port) : m_socket(::socket(AF_INET, SOCK_STREAM, 0)), m_accepted(0)
-    {
-        sockaddr_in addr;
-        std::memset(&addr, 0, sizeof(addr));
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = ::inet_addr(address);
-        addr.sin_port = htons(port);
-        if (m_socket == INVALID_SOCKET || ::bind(m_socket, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
-            ::listen(m_socket, 8) != 0) {
-            Close();
-            return;
-        }
-        int len = sizeof(addr);
-        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&addr), &len);
-        m_port = ntohs(addr.sin_port);
-    }
-    ~Listener() { Close(); }
-
-    bool IsListening() const { return m_socket != INVALID_SOCKET; }
-    u_short Port() const { return m_port; }
-    void Close()
-    {
-        if (m_socket != INVALID_SOCKET)
-            ::closesocket(m_socket);
-        m_socket = INVALID_SOCKET;
-    }
-    // Takes the connections waiting now; the number taken so far.
-    int Accepted()
-    {
-        for (;;) {
-            fd_set set;
-            FD_ZERO(&set);
-            FD_SET(m_socket, &set);
-            timeval none = { 0, 0 };
-            if (::select(0, &set, NULL, NULL, &none) != 1)
-                return m_accepted;
-            SOCKET s = ::accept(m_socket, NULL, NULL);
-            if (s == INVALID_SOCKET)
-                return m_accepted;
-            ::closesocket(s);
-            ++m_accepted;
-        }
-    }
-
-private:
-    SOCKET m_socket;
-    u_short m_port = 0;
-    int m_accepted;
-};
-
-// Handles this thread's messages until done() holds; false after timeoutMs.
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
-{
-    DWORD start = ::GetTickCount();
-    for (;;) {
-        PumpMessages();
-        if (done())
-            return true;
-        if (::GetTickCount() - start > timeoutMs)
-            return false;
-        ::MsgWaitForMultipleObjects(0, NULL, FALSE, 20, QS_ALLINPUT);
-    }
-}
 
 std::string ControlText(HWND hDlg, int id)
 {
@@ -275,9 +208,9 @@ TEST(CheckTcpIp, FindsTheProtocol)
 
 TEST(TestTcpConnect, ConnectsOnlyWhereSomeoneListens)
 {
-    Listener open("127.0.0.1", 0);
+    TcpListener open("127.0.0.1", 0);
     ASSERT_TRUE(open.IsListening());
-    Listener closed("127.0.0.1", 0);
+    TcpListener closed("127.0.0.1", 0);
     ASSERT_TRUE(closed.IsListening());
     u_short closedPort = closed.Port();
     closed.Close();
@@ -398,13 +331,13 @@ RunOutcome RunUntilLastText(const std::string& server, UINT dbPort, const std::s
             std::string log = ControlText(h, IDC_LOG);
             return log.size() >= lastText.size() && log.compare(log.size() - lastText.size(), lastText.size(), lastText) == 0;
         };
-        EXPECT_TRUE(PumpUntil(endsWithLastText, 30000)) << ControlText(h, IDC_LOG);
+        EXPECT_TRUE(PumpMessagesUntil(endsWithLastText, 30000)) << ControlText(h, IDC_LOG);
         // The worker returns right after its last text; anything after it would show here.
-        PumpUntil([] { return false; }, 1000);
+        PumpMessagesUntil([] { return false; }, 1000);
         outcome.log = ControlText(h, IDC_LOG);
         outcome.startEnabled = StartEnabled(h);
     });
-    EXPECT_TRUE(PumpUntil([] { return CDiagnoseRun::LiveCount() == 0; }, 30000));
+    EXPECT_TRUE(PumpMessagesUntil([] { return CDiagnoseRun::LiveCount() == 0; }, 30000));
     EXPECT_EQ(textsBefore, DiagnoseTextsInFlight());
     return outcome;
 }
@@ -429,9 +362,9 @@ TEST(DiagnoseDlg, RunsTheChecksInOrderAndKeepsEachRunsTargetWhenClosedEarly)
     const char* const serverA = "127.77.0.1";
     const char* const serverB = "127.77.0.2";
     const int dbPortB = 1433;    // nothing listens on serverB
-    Listener dbListener(serverA, 0);
+    TcpListener dbListener(serverA, 0);
     ASSERT_TRUE(dbListener.IsListening());
-    Listener systemListener(serverA, 30015);
+    TcpListener systemListener(serverA, 30015);
     ASSERT_TRUE(systemListener.IsListening());
     const LONG textsBefore = DiagnoseTextsInFlight();
 
@@ -444,7 +377,7 @@ TEST(DiagnoseDlg, RunsTheChecksInOrderAndKeepsEachRunsTargetWhenClosedEarly)
             Click(h, IDC_START);
             EXPECT_FALSE(StartEnabled(h)) << "disabled while the run is under way";
             bool enabledEarly = false;
-            ASSERT_TRUE(PumpUntil([&] {
+            ASSERT_TRUE(PumpMessagesUntil([&] {
                 bool finished = ControlText(h, IDC_LOG).find("检测完成") != std::string::npos;
                 if (!finished && StartEnabled(h))
                     enabledEarly = true;
@@ -472,7 +405,7 @@ TEST(DiagnoseDlg, RunsTheChecksInOrderAndKeepsEachRunsTargetWhenClosedEarly)
             Click(h, IDC_START);
             EXPECT_EQ("", ControlText(h, IDC_LOG));
             EXPECT_FALSE(StartEnabled(h));
-            ASSERT_TRUE(PumpUntil([&] { return ControlText(h, IDC_LOG).find(kCardHeading) != std::string::npos; },
+            ASSERT_TRUE(PumpMessagesUntil([&] { return ControlText(h, IDC_LOG).find(kCardHeading) != std::string::npos; },
                                   10000));
             ::Sleep(1500);
             Click(h, IDOK);
@@ -486,7 +419,7 @@ TEST(DiagnoseDlg, RunsTheChecksInOrderAndKeepsEachRunsTargetWhenClosedEarly)
         RunModalWithScript(dlg, [&](CDialog&) {
             HWND h = dlg.m_hWnd;
             Click(h, IDC_START);
-            ASSERT_TRUE(PumpUntil([&] { return StartEnabled(h); }, 30000)) << ControlText(h, IDC_LOG);
+            ASSERT_TRUE(PumpMessagesUntil([&] { return StartEnabled(h); }, 30000)) << ControlText(h, IDC_LOG);
 
             LogReader reader(ControlText(h, IDC_LOG));
             ASSERT_TRUE(TakeEchoTests(reader, serverB));
@@ -500,7 +433,7 @@ TEST(DiagnoseDlg, RunsTheChecksInOrderAndKeepsEachRunsTargetWhenClosedEarly)
     }
 
     // Both workers end on their own.
-    ASSERT_TRUE(PumpUntil([] { return CDiagnoseRun::LiveCount() == 0; }, 30000));
+    ASSERT_TRUE(PumpMessagesUntil([] { return CDiagnoseRun::LiveCount() == 0; }, 30000));
     EXPECT_EQ(textsBefore, DiagnoseTextsInFlight()) << "every posted text was freed";
     EXPECT_EQ(2, dbListener.Accepted()) << "the closed dialog's worker tested its own target";
     EXPECT_EQ(2, systemListener.Accepted());
@@ -523,12 +456,12 @@ TEST(DiagnoseDlg, EitherClosedPortAloneMarksTheRunNotAllPassed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Listener dbListener(c.server, 0);
+        TcpListener dbListener(c.server, 0);
         ASSERT_TRUE(dbListener.IsListening());
         const u_short dbPort = dbListener.Port();
         if (!c.dbOpen)
             dbListener.Close();
-        Listener systemListener(c.server, 30015);
+        TcpListener systemListener(c.server, 30015);
         ASSERT_TRUE(systemListener.IsListening());
         if (!c.systemOpen)
             systemListener.Close();
@@ -608,9 +541,9 @@ TEST(DiagnoseOnRestrictedNetwork, WarnsAndGoesOnWithoutRawSockets)
     if (GetEnv("TAVRO_NET_MODE") != "no-raw")
         GTEST_SKIP() << "needs run-net-isolated.sh no-raw";
     const char* const server = "127.77.0.3";
-    Listener dbListener(server, 0);
+    TcpListener dbListener(server, 0);
     ASSERT_TRUE(dbListener.IsListening());
-    Listener systemListener(server, 30015);
+    TcpListener systemListener(server, 30015);
     ASSERT_TRUE(systemListener.IsListening());
     RunOutcome run = RunUntilLastText(server, dbListener.Port(), kAllPassed);
     EXPECT_EQ(std::string(kTcpIpOk) + kCardHeading + kSystemError + "\r\n" + kCardWarning + kServerHeading +
