@@ -22,6 +22,7 @@ public:
 
     HINSTANCE m_hInstance;
     LPCSTR m_pszAppName;
+    // The main window; cleared when its window or its object is destroyed.
     CWnd* m_pMainWnd;
 
     DECLARE_MESSAGE_MAP()

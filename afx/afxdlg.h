@@ -35,6 +35,8 @@ public:
     virtual ~CDialog();
 
     // Runs the dialog modally from its template; the result of EndDialog, or -1.
+    // A template that starts hidden opens centred over the owner (over the work
+    // area when there is none) unless OnInitDialog places the window itself.
     virtual INT_PTR DoModal();
     // Creates the dialog modeless (pages: as a child of pParentWnd).
     virtual BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = NULL);
@@ -58,6 +60,10 @@ public:
 
 private:
     friend INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM);
+
+    // Set by DoModal for the length of the run: centre the window after its
+    // initialisation when that did not move it.
+    BOOL m_bCentreIfUnmoved;
 };
 
 INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

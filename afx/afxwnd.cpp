@@ -128,10 +128,24 @@ CWnd* CWnd::FromHandle(HWND hWnd)
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
 END_MESSAGE_MAP()
 
+namespace {
+
+// The application's main window is the object, not just its window: once
+// either is gone the application has no main window.
+void ForgetAsMainWindow(const CWnd* pWnd)
+{
+    CWinApp* app = AfxGetApp();
+    if (app != NULL && app->m_pMainWnd == pWnd)
+        app->m_pMainWnd = NULL;
+}
+
+} // namespace
+
 CWnd::CWnd() : m_hWnd(NULL), m_pfnSuper(NULL) {}
 
 CWnd::~CWnd()
 {
+    ForgetAsMainWindow(this);
     if (m_hWnd != NULL && FromHandlePermanent(m_hWnd) == this) {
         // The object goes before its window: the window must not call into it.
         HWND h = m_hWnd;
@@ -313,6 +327,7 @@ void CWnd::OnNcDestroy()
 {
     if (FromHandlePermanent(m_hWnd) != this)
         return;
+    ForgetAsMainWindow(this);
     WNDPROC super = m_pfnSuper;
     HWND h = m_hWnd;
     if (super) {
