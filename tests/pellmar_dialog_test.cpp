@@ -10,12 +10,11 @@
 #include "RegistryKey.h"
 #include "WineTestSupport.h"
 
-#include <sddl.h>
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -35,24 +34,6 @@ std::string FileText(const std::string& path)
     text << in.rdbuf();
     return text.str();
 }
-
-// Sets the DACL of HKLM\SOFTWARE\TAVRO (created when missing).
-void SetTavroKeyAccess(const char* sddl)
-{
-    HKEY h;
-    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\TAVRO", 0, NULL, 0, WRITE_DAC, NULL, &h,
-                                               NULL));
-    PSECURITY_DESCRIPTOR sd = NULL;
-    ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &sd, NULL));
-    EXPECT_EQ(ERROR_SUCCESS, ::RegSetKeySecurity(h, DACL_SECURITY_INFORMATION, sd));
-    ::LocalFree(sd);
-    ::RegCloseKey(h);
-}
-
-// The key readable but not writable, as for a user without administrator
-// rights; and back.
-void MakeTavroKeyReadOnly() { SetTavroKeyAccess("D:P(A;;KR;;;WD)"); }
-void MakeTavroKeyWritable() { SetTavroKeyAccess("D:P(A;;KA;;;WD)"); }
 
 class PellmarDialogTest : public ::testing::Test
 {
@@ -239,14 +220,14 @@ TEST_F(PellmarDialogTest, DefaultsMakeA66ByteFile)
 
 TEST_F(PellmarDialogTest, ReadOnlyKeyStillWritesTheFile)
 {
-    MakeTavroKeyReadOnly();
+    ScopedReadOnlyTavroKey readOnly;
+    ASSERT_TRUE(readOnly.IsReadOnly());
     CPellmarDlg dlg;
     MessageBoxWatcher boxes;
     RunModalWithScript(dlg, [&](CDialog&) {
         TypeAddress(dlg.m_hWnd, "10.0.0.1");
         PressSet(dlg.m_hWnd);
     });
-    MakeTavroKeyWritable();
     ASSERT_EQ(1u, boxes.Seen().size());
     EXPECT_EQ(kRegistryError, boxes.Seen()[0].text);
     EXPECT_NE(std::string::npos, ReadFile().find("ServerIP=10.0.0.1\r\n"));
@@ -271,8 +252,11 @@ TEST_F(PellmarDialogTest, SettingsFileThatCannotBeWrittenIsReportedInsteadOfSucc
         SCOPED_TRACE(c.name);
         ScopedTavroKey::Delete();
         WriteFile(oldText);
-        if (c.keyReadOnly)
-            MakeTavroKeyReadOnly();
+        std::unique_ptr<ScopedReadOnlyTavroKey> readOnly;
+        if (c.keyReadOnly) {
+            readOnly.reset(new ScopedReadOnlyTavroKey);
+            ASSERT_TRUE(readOnly->IsReadOnly());
+        }
         // Another program holds the file open and lets others only read it.
         HANDLE held = ::CreateFileA(FilePath().c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, NULL);
@@ -286,8 +270,6 @@ TEST_F(PellmarDialogTest, SettingsFileThatCannotBeWrittenIsReportedInsteadOfSucc
             PressSet(dlg.m_hWnd);
         });
         ::CloseHandle(held);
-        if (c.keyReadOnly)
-            MakeTavroKeyWritable();
 
         std::vector<std::string> texts;
         for (const SeenMessageBox& b : boxes.Seen()) {
