@@ -103,7 +103,8 @@ DWORD DialogTemplateStyle(HINSTANCE hInst, UINT nIDTemplate)
 }
 
 // Centres the dialog over its owner's window, or over the work area when it
-// has no owner, and keeps it inside the work area of that monitor.
+// has no owner or its owner is minimised or hidden (a minimised window sits
+// far off the screen), and keeps it inside the work area of that monitor.
 void CentreOverOwner(HWND hDlg)
 {
     HWND hOwner = ::GetWindow(hDlg, GW_OWNER);
@@ -113,7 +114,7 @@ void CentreOverOwner(HWND hDlg)
         return;
     const RECT area = monitor.rcWork;
     RECT around = area;
-    if (hOwner != NULL)
+    if (hOwner != NULL && ::IsWindowVisible(hOwner) && !::IsIconic(hOwner))
         ::GetWindowRect(hOwner, &around);
     RECT dlg;
     ::GetWindowRect(hDlg, &dlg);

@@ -42,7 +42,8 @@ void RunAsMainWindow(CPellmarDlg& dlg, const std::function<void(HWND)>& script)
 TEST(DialogPlacement, SettingsDialogKeepsItsTemplatePosition)
 {
     CPellmarDlg dlg;
-    RECT rect = {};
+    // Right of left and below top: no window has that rectangle.
+    RECT rect = { 1, 1, 0, 0 };
     RunAsMainWindow(dlg, [&](HWND h) { rect = WindowRectOf(h); });
     EXPECT_EQ(0, rect.left);
     EXPECT_EQ(0, rect.top);
@@ -61,24 +62,39 @@ const OpenedFromSettings kDiagnosis = {
     kDiagnoseCaption, [](HWND h) { ::SendMessageA(::GetDlgItem(h, IDC_DIAGNOSE), BM_CLICK, 0, 0); }
 };
 
-TEST(DialogPlacement, AboutBoxAndDiagnosisOpenCentredOverTheSettingsDialog)
+TEST(DialogPlacement, DialogsOpenCentredOverTheSettingsDialogOrItsWorkArea)
 {
-    for (const OpenedFromSettings* opened : { &kAboutBox, &kDiagnosis }) {
-        SCOPED_TRACE(opened->caption);
+    struct Case
+    {
+        const OpenedFromSettings* opened;
+        int ownerShow;          // how the settings dialog is shown when the dialog opens
+        bool overWorkArea;      // centred over the work area instead of the settings dialog
+    };
+    const Case cases[] = {
+        { &kAboutBox, SW_SHOWNORMAL, false },
+        { &kDiagnosis, SW_SHOWNORMAL, false },
+        { &kAboutBox, SW_MINIMIZE, true },
+        { &kAboutBox, SW_HIDE, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.opened->caption) + ", owner shown with " + std::to_string(c.ownerShow));
         CPellmarDlg dlg;
         RunAsMainWindow(dlg, [&](HWND h) {
             // The diagnosis is larger than the settings dialog: away from the
-            // screen's corner there is room to centre it.
+            // screen's corner there is room to centre it. The work area's
+            // centre is elsewhere.
             RECT area = WorkAreaOf(h);
+            ::SetWindowPos(h, NULL, (area.left + area.right) / 4, (area.top + area.bottom) / 4, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER);
             RECT settings = WindowRectOf(h);
-            int x = (area.left + area.right - (settings.right - settings.left)) / 2;
-            int y = (area.top + area.bottom - (settings.bottom - settings.top)) / 2;
-            ::SetWindowPos(h, NULL, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            ::ShowWindow(h, c.ownerShow);
 
-            OpenedDialog seen = WatchModal(opened->caption, [&] { opened->open(h); });
+            OpenedDialog seen = WatchModal(c.opened->caption, [&] { c.opened->open(h); });
+            ::ShowWindow(h, SW_RESTORE);
             ASSERT_TRUE(seen.hWnd != NULL);
             EXPECT_EQ(h, seen.owner);
-            EXPECT_TRUE(CentredOver(seen.rect, WindowRectOf(h)));
+            EXPECT_TRUE(CentredOver(seen.rect, c.overWorkArea ? area : settings));
+            EXPECT_TRUE(Inside(seen.rect, area));
         });
     }
 }
