@@ -45,9 +45,17 @@ INT_PTR RunModalWithScript(CDialog& dlg, const std::function<void(CDialog&)>& sc
     ModalRun run = { &dlg, &script, false };
     ModalRun* previous = g_modalRun;
     g_modalRun = &run;
-    ::SetTimer(NULL, 0, 1, ModalTimerProc);
+    UINT_PTR timer = ::SetTimer(NULL, 0, 1, ModalTimerProc);
     INT_PTR result = dlg.DoModal();
     g_modalRun = previous;
+    // A dialog that never opened, or closed before its script could run,
+    // tested nothing.
+    if (result == -1)
+        ADD_FAILURE() << "the dialog did not open (error " << ::GetLastError() << ")";
+    if (!run.done) {
+        ::KillTimer(NULL, timer);
+        ADD_FAILURE() << "the dialog closed before its script ran";
+    }
     return result;
 }
 

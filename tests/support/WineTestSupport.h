@@ -14,6 +14,8 @@
 
 // Runs dlg modally; once it is up, script(dlg) runs inside its message loop,
 // then the dialog is ended with IDCANCEL unless the script ended it already.
+// A dialog that does not open, or ends before the script has run, is a test
+// failure.
 INT_PTR RunModalWithScript(CDialog& dlg, const std::function<void(CDialog&)>& script);
 
 // Lets posted and sent messages of this thread be handled (for example a
