@@ -3,6 +3,7 @@
 #include "DorvaneDlg.h"
 #include "NetworkInfo.h"
 #include "RegistryKey.h"
+#include "ValueScrambler.h"
 #include "WineTestSupport.h"
 
 #include <winsock.h>
@@ -171,20 +172,25 @@ TEST_F(DorvaneSettingsTest, OtherModesWriteNothing)
 TEST_F(DorvaneSettingsTest, AnUnusableBlockKeepsItsDefaultAndTheOthersAreRead)
 {
     const char zeros[128] = {};
-    const std::string oversized(200, '\x11');
+    // A short block whose header passes: step 3, key position 'o', a text of
+    // two bytes. The key byte lies beyond the stored bytes, so it is read as
+    // the cleared buffer's zero and the text comes out as "ok".
+    const unsigned char shortBlock[] = { 3 ^ kScrambleStepMask, 'o' ^ kScramblePositionMask,
+                                         2 ^ kScrambleLengthMask, 'k' };
     struct Case
     {
         const char* item;
         DWORD type;
-        const void* data;
-        DWORD size;
+        std::string data;           // empty: the saved block with one byte more
         const char* why;
+        const char* loaded;         // what the member holds afterwards
     };
     const Case cases[] = {
-        { "Item1", REG_SZ, "tavro-as-text", 14, "a text value" },
-        { "Item2", REG_BINARY, "\x01\x02", 2, "a short block" },
-        { "Item5", REG_BINARY, zeros, sizeof(zeros), "a block of zeros" },
-        { "Item2", REG_BINARY, oversized.data(), static_cast<DWORD>(oversized.size()), "longer than a block" },
+        { "Item1", REG_SZ, std::string("tavro-as-text", 14), "a text value", "tavro" },
+        { "Item2", REG_BINARY, std::string(reinterpret_cast<const char*>(shortBlock), sizeof(shortBlock)),
+          "a short block whose header passes", "ok" },
+        { "Item5", REG_BINARY, std::string(zeros, sizeof(zeros)), "a block of zeros", "sa" },
+        { "Item2", REG_BINARY, "", "a valid block longer than 128 bytes", "2580" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.item) + ": " + c.why);
@@ -195,15 +201,21 @@ TEST_F(DorvaneSettingsTest, AnUnusableBlockKeepsItsDefaultAndTheOthersAreRead)
         saver.m_strLogin = "stored-login";
         saver.m_nSQLPort = 4321;
         ASSERT_TRUE(saver.SaveSettings(2));
-        WriteRaw(c.item, c.type, c.data, c.size);
+        std::string data = c.data;
+        if (data.empty()) {
+            data = ReadRaw(c.item);
+            ASSERT_EQ(128u, data.size());
+            data += '\0';
+        }
+        WriteRaw(c.item, c.type, data.data(), static_cast<DWORD>(data.size()));
 
         CDorvaneDlg dlg;
         SetDefaults(dlg);
         EXPECT_TRUE(dlg.LoadSettings());
         const std::string bad = c.item;
-        EXPECT_STREQ(bad == "Item1" ? "tavro" : "stored-dsn", dlg.m_strDsn);
-        EXPECT_STREQ(bad == "Item2" ? "2580" : "Stored#Passw0rd", dlg.m_strPassword);
-        EXPECT_STREQ(bad == "Item5" ? "sa" : "stored-login", dlg.m_strLogin);
+        EXPECT_STREQ(bad == "Item1" ? c.loaded : "stored-dsn", dlg.m_strDsn);
+        EXPECT_STREQ(bad == "Item2" ? c.loaded : "Stored#Passw0rd", dlg.m_strPassword);
+        EXPECT_STREQ(bad == "Item5" ? c.loaded : "stored-login", dlg.m_strLogin);
         EXPECT_EQ(4321u, dlg.m_nSQLPort);
     }
 }
