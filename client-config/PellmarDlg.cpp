@@ -74,9 +74,13 @@ void CPellmarDlg::OnOK()
     m_strServerIP = static_cast<CIPAddrCtl*>(m_pIPCtrl)->GetAddressText();
     if (m_nSQLPort < kLowestSQLPort)
         m_nSQLPort = kLowestSQLPort;
-    ConfigureDataSource(m_strServerIP, m_nSQLPort);
+    // Without the data source the courier program cannot reach its database:
+    // the settings are stored all the same, but the set is not reported done.
+    BOOL dataSourceSet = ConfigureDataSource(m_strServerIP, m_nSQLPort);
     BOOL fileWritten = FALSE;
     BOOL registryWritten = SaveSettings(&fileWritten);
+    if (!dataSourceSet)
+        MessageBox("数据源设置失败，设置未完成。", NULL, MB_OK);
     if (!fileWritten) {
         CString text;
         text.Format("无法写入设置文件：\r\n%s\r\n设置未完成。", (LPCSTR)SettingsFilePath());
@@ -84,7 +88,7 @@ void CPellmarDlg::OnOK()
     }
     if (!registryWritten)
         MessageBox("注册表打开错误，设置未完成。", NULL, MB_OK);
-    else if (fileWritten)
+    else if (fileWritten && dataSourceSet)
         MessageBox("服务器数据设置成功！", NULL, MB_OK);
 }
 

@@ -22,6 +22,7 @@ namespace {
 
 const char kSetOk[] = "服务器数据设置成功！";
 const char kRegistryError[] = "注册表打开错误，设置未完成。";
+const char kDataSourceError[] = "数据源设置失败，设置未完成。";
 const char kSettingsTitle[] = "快递管理系统客户端设置";
 const char kDiagnoseTitle[] = "Tavro 客户端-服务器连接诊断";
 // Message-box controls as the system lays them out.
@@ -164,6 +165,8 @@ TEST_F(PellmarDialogTest, SetRegistersTheRemoteDataSourceAndStoresBothPlaces)
         typed = ReadShown(dlg.m_hWnd);
         focusAfterTyping = ::GetFocus();
         lastField = ::GetDlgItem(::GetDlgItem(dlg.m_hWnd, IDC_IPADDR), 4);
+        ::SetDlgItemTextA(dlg.m_hWnd, IDC_HOST, "www.example.com");
+        ::SetDlgItemTextA(dlg.m_hWnd, IDC_WCID, "site7");
         PressSet(dlg.m_hWnd);
     });
     // Each field took its digits; the full ones moved on by themselves.
@@ -185,12 +188,14 @@ TEST_F(PellmarDialogTest, SetRegistersTheRemoteDataSourceAndStoresBothPlaces)
                                          "ADDRESS=192.168.1.20,1433", "DATABASE=tavro" }),
               requests[0].attributes);
 
-    EXPECT_EQ("ServerPort=30015\r\nSQLPort=1433\r\nServerIP=192.168.1.20\r\nHost=\r\nWcid=\r\n\r\n", ReadFile());
+    EXPECT_EQ("ServerPort=30015\r\nSQLPort=1433\r\nServerIP=192.168.1.20\r\nHost=www.example.com\r\n"
+              "Wcid=site7\r\n\r\n",
+              ReadFile());
     EXPECT_EQ("192.168.1.20", RegistryString("ServerIP"));
     EXPECT_EQ(30015u, RegistryDword("ServerPort"));
     EXPECT_EQ(1433u, RegistryDword("SQLPort"));
-    EXPECT_EQ("", RegistryString("Host"));
-    EXPECT_EQ("", RegistryString("Wcid"));
+    EXPECT_EQ("www.example.com", RegistryString("Host"));
+    EXPECT_EQ("site7", RegistryString("Wcid"));
 }
 
 TEST_F(PellmarDialogTest, LoopbackAddressRegistersTheLocalFormAndTwoSetsTwice)
@@ -285,6 +290,42 @@ TEST_F(PellmarDialogTest, SettingsFileThatCannotBeWrittenIsReportedInsteadOfSucc
     }
 }
 
+// Sets the environment variable name to value while it lives.
+class ScopedEnvironmentVariable
+{
+public:
+    ScopedEnvironmentVariable(const char* name, const char* value) : m_name(name)
+    {
+        ::SetEnvironmentVariableA(name, value);
+    }
+    ~ScopedEnvironmentVariable() { ::SetEnvironmentVariableA(m_name, NULL); }
+
+private:
+    const char* m_name;
+};
+
+TEST_F(PellmarDialogTest, DataSourceRefusedByTheDriverIsReportedAndTheSettingsAreStored)
+{
+    ScopedEnvironmentVariable refuse("TAVRO_CONFIGDSN_REFUSE", "1");
+    CPellmarDlg dlg;
+    MessageBoxWatcher boxes;
+    HWND shownBy = NULL;
+    RunModalWithScript(dlg, [&](CDialog&) {
+        shownBy = dlg.m_hWnd;
+        TypeAddress(dlg.m_hWnd, "192.168.1.20");
+        PressSet(dlg.m_hWnd);
+    });
+    ASSERT_EQ(1u, ReadConfigDsnLog().size()) << "the request reached the driver";
+    ASSERT_EQ(1u, boxes.Seen().size());
+    EXPECT_EQ(kDataSourceError, boxes.Seen()[0].text);
+    EXPECT_EQ(AfxGetAppName(), boxes.Seen()[0].caption);
+    EXPECT_EQ(shownBy, boxes.Seen()[0].owner);
+    EXPECT_TRUE(boxes.Seen()[0].icon == NULL);
+    EXPECT_EQ(std::vector<int>{ IDOK }, boxes.Seen()[0].buttons);
+    EXPECT_NE(std::string::npos, ReadFile().find("\r\nServerIP=192.168.1.20\r\n"));
+    EXPECT_EQ("192.168.1.20", RegistryString("ServerIP"));
+}
+
 TEST_F(PellmarDialogTest, ExchangeFailuresCarryOnWithWhatWasRead)
 {
     struct Case
@@ -368,15 +409,18 @@ TEST_F(PellmarDialogTest, LoadingTakesACompleteFileOrFallsBackToTheRegistry)
         const char* sqlPort;
         const char* serverPort;
     };
-    const std::string padded = "ServerPort=30015\r\nSQLPort=1433\r\nServerIP=10.9.9.9\r\nHost=h\r\nWcid=w\r\n\r\n";
+    const std::string complete = "ServerPort=30015\r\nSQLPort=1433\r\nServerIP=10.9.9.9\r\nHost=h\r\nWcid=w\r\n\r\n";
+    // Blanks between the lines, the identifier's value in the file's last byte.
+    const std::string head = "ServerPort=30015\r\nSQLPort=1433\r\nServerIP=10.9.9.9\r\nHost=h\r\n";
+    const std::string tail = "Wcid=w";
     const Case cases[] = {
-        { "complete file wins", padded, true, { "10", "9", "9", "9" }, "h", "w", "1433", "30015" },
+        { "complete file wins", complete, true, { "10", "9", "9", "9" }, "h", "w", "1433", "30015" },
         { "server port 50", "ServerPort=50\r\nSQLPort=1433\r\nServerIP=10.9.9.9\r\nHost=\r\nWcid=\r\n", true,
           { "172", "16", "0", "1" }, "reg.example.com", "regid", "2433", "50" },
-        { "511 bytes", padded + std::string(511 - padded.size(), ' '), true, { "172", "16", "0", "1" },
-          "reg.example.com", "regid", "2433", "30015" },
-        { "510 bytes", padded + std::string(510 - padded.size(), ' '), true, { "10", "9", "9", "9" }, "h", "w",
-          "1433", "30015" },
+        { "511 bytes", head + std::string(511 - head.size() - tail.size(), ' ') + tail, true,
+          { "172", "16", "0", "1" }, "reg.example.com", "regid", "2433", "30015" },
+        { "510 bytes", head + std::string(510 - head.size() - tail.size(), ' ') + tail, true,
+          { "10", "9", "9", "9" }, "h", "w", "1433", "30015" },
         { "complete, no address and no domain",
           "ServerPort=30020\r\nSQLPort=1500\r\nServerIP=\r\nHost=\r\nWcid=w\r\n\r\n", true,
           { "172", "16", "0", "1" }, "reg.example.com", "regid", "2433", "30020" },
@@ -652,8 +696,9 @@ bool IsMessageBox(HWND hWnd)
 {
     char cls[32] = "";
     ::GetClassNameA(hWnd, cls, sizeof(cls));
-    // The settings dialog has statics of that id too, but no owner.
-    return lstrcmpA(cls, "#32770") == 0 && ::GetWindow(hWnd, GW_OWNER) != NULL &&
+    // The settings dialog has statics of that id too. A box may have no
+    // owner (the ODBC installer's own).
+    return lstrcmpA(cls, "#32770") == 0 && !IsSettingsDialog(hWnd) &&
            ::GetDlgItem(hWnd, kMessageBoxTextId) != NULL;
 }
 
@@ -683,28 +728,33 @@ void RunProgram(const std::string& exePath, const std::function<void(HWND dlg, D
     ::CloseHandle(process.hProcess);
 }
 
-// Presses "设 置" in the program's dialog and answers the box that follows;
-// the box's text.
-std::string SetInProgram(HWND dlg, DWORD pid)
+// Presses "设 置" in the program's dialog and answers the boxes that follow,
+// one after the other; their texts. A box more than expected keeps the
+// program from ending.
+std::vector<std::string> SetInProgram(HWND dlg, DWORD pid, size_t expectedBoxes = 1)
 {
     ::PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dlg, IDOK)));
-    HWND box = WaitForProcessWindow(pid, IsMessageBox, 20000);
-    if (box == NULL)
-        return "<no box>";
-    std::string text = RemoteControlText(::GetDlgItem(box, kMessageBoxTextId));
-    ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    for (int i = 0; i < 200 && ::IsWindow(box); ++i)
-        ::Sleep(50);
-    return text;
+    std::vector<std::string> texts;
+    while (texts.size() < expectedBoxes) {
+        HWND box = WaitForProcessWindow(pid, IsMessageBox, 20000);
+        if (box == NULL) {
+            texts.push_back("<no box>");
+            break;
+        }
+        texts.push_back(RemoteControlText(::GetDlgItem(box, kMessageBoxTextId)));
+        ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        for (int i = 0; i < 200 && ::IsWindow(box); ++i)
+            ::Sleep(50);
+    }
+    return texts;
 }
 
-// A folder whose name holds "體" (F3 77 in GBK: its trail byte is the letter
-// "w"), with a copy of the program in it under the given file name; removed
-// with what it holds.
-class ChineseNamedFolder
+// A copy of the program under the given file name in a folder of its own;
+// removed with what it holds.
+class ProgramCopy
 {
 public:
-    explicit ChineseNamedFolder(const std::string& exeName) : m_folder("C:\\軟體\\"), m_exeName(exeName)
+    ProgramCopy(const std::string& folder, const std::string& exeName) : m_folder(folder), m_exeName(exeName)
     {
         ::CreateDirectoryA(m_folder.c_str(), NULL);
         char self[MAX_PATH] = "";
@@ -713,7 +763,7 @@ public:
         built = built.substr(0, built.rfind('\\') + 1) + "Pellmar.exe";
         m_copied = ::CopyFileA(built.c_str(), ExePath().c_str(), FALSE) != FALSE;
     }
-    ~ChineseNamedFolder()
+    ~ProgramCopy()
     {
         ::DeleteFileA(SettingsFile().c_str());
         ::DeleteFileA(ExePath().c_str());
@@ -731,18 +781,29 @@ private:
 
 TEST_F(PellmarDialogTest, ProgramInAChineseNamedFolderKeepsItsSettingsFileThere)
 {
-    // The second name ends in "運" (DF 5C in GBK): its trail byte is a backslash.
-    for (const char* exeName : {"Pellmar.exe", "運單運.exe"}) {
-        SCOPED_TRACE(exeName);
-        ChineseNamedFolder folder(exeName);
+    struct Case
+    {
+        const char* folder;
+        const char* exeName;
+        const char* why;
+    };
+    const Case cases[] = {
+        { "C:\\軟體\\", "Pellmar.exe", "體 is F3 77 in GBK: its trail byte is the letter w" },
+        { "C:\\軟體\\", "運單運.exe", "運 is DF 5C in GBK: its trail byte is a backslash" },
+        { "C:\\ň\\", "Pellmar.exe", "the upper case of ň has no GBK form" },
+        { "C:\\aɑbńcňdɡe\\", "pellmar.exe", "ASCII letters between letters whose upper case has no GBK form" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + c.exeName + ": " + c.why);
+        ProgramCopy folder(c.folder, c.exeName);
         ASSERT_TRUE(folder.Copied());
 
-        std::string setBox;
+        std::vector<std::string> setBoxes;
         RunProgram(folder.ExePath(), [&](HWND dlg, DWORD pid) {
             ::SetDlgItemTextA(dlg, IDC_HOST, "folder.example.com");
-            setBox = SetInProgram(dlg, pid);
+            setBoxes = SetInProgram(dlg, pid);
         });
-        EXPECT_EQ(kSetOk, setBox);
+        EXPECT_EQ(std::vector<std::string>{ kSetOk }, setBoxes);
         EXPECT_NE(std::string::npos, FileText(folder.SettingsFile()).find("\r\nHost=folder.example.com\r\n"));
 
         // The next start finds the file again, with no registry to fall back on.
@@ -751,6 +812,42 @@ TEST_F(PellmarDialogTest, ProgramInAChineseNamedFolderKeepsItsSettingsFileThere)
         RunProgram(folder.ExePath(), [&](HWND dlg, DWORD) { host = RemoteControlText(::GetDlgItem(dlg, IDC_HOST)); });
         EXPECT_EQ("folder.example.com", host);
     }
+}
+
+// Run by ctest on its own, with the installer library disabled
+// (WINEDLLOVERRIDES=odbccp32=d); the plain run leaves it out.
+class PellmarDialogWithoutInstaller : public PellmarDialogTest
+{
+};
+
+TEST_F(PellmarDialogWithoutInstaller, SetReportsTheMissingDataSourceAndStoresTheSettings)
+{
+    char system[MAX_PATH] = "";
+    ::GetSystemDirectoryA(system, MAX_PATH);
+    HMODULE installer = ::LoadLibraryExA((std::string(system) + "\\odbccp32.dll").c_str(), NULL, 0);
+    if (installer != NULL)
+        ::FreeLibrary(installer);
+    ASSERT_TRUE(installer == NULL) << "run with WINEDLLOVERRIDES=odbccp32=d: the installer library loads";
+
+    CPellmarDlg dlg;
+    MessageBoxWatcher boxes;
+    HWND shownBy = NULL;
+    RunModalWithScript(dlg, [&](CDialog&) {
+        shownBy = dlg.m_hWnd;
+        TypeAddress(dlg.m_hWnd, "192.168.1.20");
+        ::SetDlgItemTextA(dlg.m_hWnd, IDC_HOST, "noinstaller.example.com");
+        PressSet(dlg.m_hWnd);
+    });
+    ASSERT_EQ(2u, boxes.Seen().size());
+    EXPECT_EQ("The ODBC installer DLL (ODBCCP32.DLL) is not installed on this system.", boxes.Seen()[0].text);
+    EXPECT_EQ(kDataSourceError, boxes.Seen()[1].text);
+    EXPECT_EQ(AfxGetAppName(), boxes.Seen()[1].caption);
+    EXPECT_EQ(shownBy, boxes.Seen()[1].owner);
+    EXPECT_TRUE(boxes.Seen()[1].icon == NULL);
+    EXPECT_TRUE(ReadConfigDsnLog().empty());
+    EXPECT_NE(std::string::npos, ReadFile().find("\r\nHost=noinstaller.example.com\r\n"));
+    EXPECT_EQ("noinstaller.example.com", RegistryString("Host"));
+    EXPECT_EQ("192.168.1.20", RegistryString("ServerIP"));
 }
 
 } // namespace
