@@ -238,58 +238,6 @@ TEST_F(PellmarDialogTest, ReadOnlyKeyStillWritesTheFile)
     EXPECT_NE(std::string::npos, ReadFile().find("ServerIP=10.0.0.1\r\n"));
 }
 
-TEST_F(PellmarDialogTest, SettingsFileThatCannotBeWrittenIsReportedInsteadOfSuccess)
-{
-    const std::string oldText = "ServerPort=30015\r\nSQLPort=1433\r\nServerIP=10.9.9.9\r\nHost=old\r\nWcid=\r\n\r\n";
-    const std::string fileBox = "无法写入设置文件：\r\n" + FilePath() + "\r\n设置未完成。";
-    struct Case
-    {
-        const char* name;
-        bool keyReadOnly;
-        std::vector<std::string> boxes;
-        const char* storedIP;   // in the registry afterwards
-    };
-    const Case cases[] = {
-        { "the registry is written", false, { fileBox }, "192.168.1.20" },
-        { "the registry cannot be written either", true, { fileBox, kRegistryError }, "<missing>" },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ScopedTavroKey::Delete();
-        WriteFile(oldText);
-        std::unique_ptr<ScopedReadOnlyTavroKey> readOnly;
-        if (c.keyReadOnly) {
-            readOnly.reset(new ScopedReadOnlyTavroKey);
-            ASSERT_TRUE(readOnly->IsReadOnly());
-        }
-        // Another program holds the file open and lets others only read it.
-        HANDLE held = ::CreateFileA(FilePath().c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, NULL);
-        EXPECT_NE(INVALID_HANDLE_VALUE, held);
-        CPellmarDlg dlg;
-        MessageBoxWatcher boxes;
-        HWND shownBy = NULL;
-        RunModalWithScript(dlg, [&](CDialog&) {
-            shownBy = dlg.m_hWnd;
-            TypeAddress(dlg.m_hWnd, "192.168.1.20");
-            PressSet(dlg.m_hWnd);
-        });
-        ::CloseHandle(held);
-
-        std::vector<std::string> texts;
-        for (const SeenMessageBox& b : boxes.Seen()) {
-            texts.push_back(b.text);
-            EXPECT_EQ(AfxGetAppName(), b.caption);
-            EXPECT_EQ(shownBy, b.owner);
-            EXPECT_TRUE(b.icon == NULL);
-            EXPECT_EQ(std::vector<int>{ IDOK }, b.buttons);
-        }
-        EXPECT_EQ(c.boxes, texts);
-        EXPECT_EQ(c.storedIP, RegistryString("ServerIP"));
-        EXPECT_EQ(oldText, ReadFile());
-    }
-}
-
 // Sets the environment variable name to value while it lives.
 class ScopedEnvironmentVariable
 {
@@ -304,26 +252,70 @@ private:
     const char* m_name;
 };
 
-TEST_F(PellmarDialogTest, DataSourceRefusedByTheDriverIsReportedAndTheSettingsAreStored)
+TEST_F(PellmarDialogTest, StoreThatFailsIsReportedInsteadOfSuccess)
 {
-    ScopedEnvironmentVariable refuse("TAVRO_CONFIGDSN_REFUSE", "1");
-    CPellmarDlg dlg;
-    MessageBoxWatcher boxes;
-    HWND shownBy = NULL;
-    RunModalWithScript(dlg, [&](CDialog&) {
-        shownBy = dlg.m_hWnd;
-        TypeAddress(dlg.m_hWnd, "192.168.1.20");
-        PressSet(dlg.m_hWnd);
-    });
-    ASSERT_EQ(1u, ReadConfigDsnLog().size()) << "the request reached the driver";
-    ASSERT_EQ(1u, boxes.Seen().size());
-    EXPECT_EQ(kDataSourceError, boxes.Seen()[0].text);
-    EXPECT_EQ(AfxGetAppName(), boxes.Seen()[0].caption);
-    EXPECT_EQ(shownBy, boxes.Seen()[0].owner);
-    EXPECT_TRUE(boxes.Seen()[0].icon == NULL);
-    EXPECT_EQ(std::vector<int>{ IDOK }, boxes.Seen()[0].buttons);
-    EXPECT_NE(std::string::npos, ReadFile().find("\r\nServerIP=192.168.1.20\r\n"));
-    EXPECT_EQ("192.168.1.20", RegistryString("ServerIP"));
+    const std::string oldText = "ServerPort=30015\r\nSQLPort=1433\r\nServerIP=10.9.9.9\r\nHost=old\r\nWcid=\r\n\r\n";
+    const std::string newText = "ServerPort=30015\r\nSQLPort=1433\r\nServerIP=192.168.1.20\r\nHost=old\r\nWcid=\r\n\r\n";
+    const std::string fileBox = "无法写入设置文件：\r\n" + FilePath() + "\r\n设置未完成。";
+    struct Case
+    {
+        const char* name;
+        bool fileHeld;          // another program holds the settings file
+        bool keyReadOnly;
+        bool driverRefuses;     // the driver refuses to register the data source
+        std::vector<std::string> boxes;
+        const char* storedIP;   // in the registry afterwards
+    };
+    const Case cases[] = {
+        { "the file cannot be written", true, false, false, { fileBox }, "192.168.1.20" },
+        { "neither the file nor the registry can be written", true, true, false, { fileBox, kRegistryError },
+          "<missing>" },
+        { "the driver refuses the data source", false, false, true, { kDataSourceError }, "192.168.1.20" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedTavroKey::Delete();
+        ClearConfigDsnLog();
+        WriteFile(oldText);
+        std::unique_ptr<ScopedReadOnlyTavroKey> readOnly;
+        if (c.keyReadOnly) {
+            readOnly.reset(new ScopedReadOnlyTavroKey);
+            ASSERT_TRUE(readOnly->IsReadOnly());
+        }
+        std::unique_ptr<ScopedEnvironmentVariable> refuse;
+        if (c.driverRefuses)
+            refuse.reset(new ScopedEnvironmentVariable("TAVRO_CONFIGDSN_REFUSE", "1"));
+        // Another program holds the file open and lets others only read it.
+        HANDLE held = INVALID_HANDLE_VALUE;
+        if (c.fileHeld) {
+            held = ::CreateFileA(FilePath().c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, NULL);
+            EXPECT_NE(INVALID_HANDLE_VALUE, held);
+        }
+        CPellmarDlg dlg;
+        MessageBoxWatcher boxes;
+        HWND shownBy = NULL;
+        RunModalWithScript(dlg, [&](CDialog&) {
+            shownBy = dlg.m_hWnd;
+            TypeAddress(dlg.m_hWnd, "192.168.1.20");
+            PressSet(dlg.m_hWnd);
+        });
+        if (held != INVALID_HANDLE_VALUE)
+            ::CloseHandle(held);
+
+        std::vector<std::string> texts;
+        for (const SeenMessageBox& b : boxes.Seen()) {
+            texts.push_back(b.text);
+            EXPECT_EQ(AfxGetAppName(), b.caption);
+            EXPECT_EQ(shownBy, b.owner);
+            EXPECT_TRUE(b.icon == NULL);
+            EXPECT_EQ(std::vector<int>{ IDOK }, b.buttons);
+        }
+        EXPECT_EQ(c.boxes, texts);
+        EXPECT_EQ(1u, ReadConfigDsnLog().size()) << "the request reached the driver";
+        EXPECT_EQ(c.storedIP, RegistryString("ServerIP"));
+        EXPECT_EQ(c.fileHeld ? oldText : newText, ReadFile());
+    }
 }
 
 TEST_F(PellmarDialogTest, ExchangeFailuresCarryOnWithWhatWasRead)
