@@ -1,4 +1,5 @@
 #include "afxodbcinst.h"
+#include "afxdelayload.h"
 #include "afxstr.h"
 
 namespace {
@@ -10,29 +11,16 @@ const char kInstallerCaption[] = "ODBC Installer Error";
 HMODULE g_hInstaller = NULL;
 PFN_SQLCONFIGDATASOURCE g_pfnConfigDataSource = NULL;
 
-// The installer from the system folder only, by its full path: the programs
-// run with administrator rights, so a library of the same name in the
-// program's folder or the current folder must never be loaded. Its own
-// imports are looked up beside it, not beside the program. NULL when the
-// path cannot be made or the library cannot be loaded.
-HMODULE LoadSystemInstaller()
-{
-    static const char kInstallerFile[] = "\\odbccp32.dll";
-    char path[MAX_PATH];
-    UINT length = ::GetSystemDirectoryA(path, MAX_PATH);
-    if (length == 0 || length + sizeof(kInstallerFile) > MAX_PATH)
-        return NULL;
-    ::lstrcpyA(path + length, kInstallerFile);
-    return ::LoadLibraryExA(path, NULL, LOAD_WITH_ALTERED_SEARCH_PATH);
-}
-
 } // namespace
 
 extern "C" BOOL WINAPI SQLConfigDataSource(HWND hwndParent, WORD fRequest, LPCSTR lpszDriver,
                                            LPCSTR lpszAttributes)
 {
     if (g_hInstaller == NULL) {
-        g_hInstaller = LoadSystemInstaller();
+        // From the system folder only, by its full path: a library of the
+        // same name in the program's folder or the current folder must never
+        // be loaded (see afxdelayload.h).
+        g_hInstaller = AfxLoadSystemLibrary("odbccp32.dll");
         if (g_hInstaller == NULL) {
             ::MessageBoxA(NULL, "The ODBC installer DLL (ODBCCP32.DLL) is not installed on this system.",
                           kInstallerCaption, MB_OK | MB_ICONINFORMATION);

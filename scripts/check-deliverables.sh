@@ -6,9 +6,11 @@
 # For each program the source tree builds (Dorvane, Pellmar), DIR/<name>.exe
 # (DIR defaults to build/x86/bin) must be
 # - a PE32 file for i386 with the GUI subsystem (2);
-# - importing system DLLs only (the MinGW runtime is linked in statically), and
-#   not odbccp32.dll, which the programs load from the system folder when they
-#   need it;
+# - importing at load time only libraries on Windows' list of known system
+#   libraries (KnownDLLs), which Windows never takes from the program's folder
+#   (the MinGW runtime is linked in statically). Any other library (ODBC32.dll,
+#   odbccp32.dll) the programs load from the system folder themselves: delay-
+#   loaded or by full path; delay-loaded imports are not in the import table;
 # - carrying an application manifest (resource type 24, id 1) that asks for
 #   administrator rights (requireAdministrator), so that Windows neither starts
 #   them without the rights nor redirects their machine-wide writes;
@@ -26,9 +28,10 @@ version=""
 if [ "${1:-}" = --version ]; then version=$2; shift 2; fi
 dir=${1:-$repo/build/x86/bin}
 
-# DLLs that every Windows installation has.
-allowed_dlls="kernel32 user32 gdi32 advapi32 msvcrt ws2_32 wsock32 odbc32 comctl32
-comdlg32 shell32 ole32 oleaut32 version winmm shlwapi imm32 uxtheme"
+# Windows' known system libraries (HKLM\System\CurrentControlSet\Control\
+# Session Manager\KnownDLLs): always taken from the system folder.
+known_dlls="kernel32 user32 gdi32 advapi32 msvcrt ws2_32 shell32 ole32 oleaut32 comdlg32
+shlwapi imm32 rpcrt4 setupapi psapi nsi normaliz wldap32 difxapi imagehlp msctf sechost clbcatq"
 
 # The programs of the tree: each add_executable(NAME WIN32 ...) under
 # server-config/ and client-config/. A program not written yet is not expected.
@@ -85,10 +88,8 @@ for program in "${programs[@]}"; do
     grep -Eq '^Subsystem[[:space:]]+00000002' <<<"$headers" || problems+=("subsystem is not GUI (2)")
     while read -r dll; do
       base=$(tr '[:upper:]' '[:lower:]' <<<"${dll%.[dD][lL][lL]}")
-      if [ "$base" = odbccp32 ]; then
-        problems+=("imports $dll (it must be loaded at run time)")
-      elif ! grep -qw -- "$base" <<<"$allowed_dlls"; then
-        problems+=("imports $dll, which is not a system DLL")
+      if ! grep -qw -- "$base" <<<"$known_dlls"; then
+        problems+=("imports $dll at load time, which is not a known system library (Windows would take it from the program's folder first)")
       fi
     done < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers")
     grep -q 'requestedExecutionLevel level="requireAdministrator"' <(manifest_of "$exe" "$headers") ||
@@ -109,7 +110,7 @@ for program in "${programs[@]}"; do
   fi
   if [ ${#problems[@]} -eq 0 ]; then
     imports=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers" | tr '\n' ' ')
-    echo "check-deliverables: $program.exe ok (PE32 i386 GUI, requireAdministrator; imports ${imports% })"
+    echo "check-deliverables: $program.exe ok (PE32 i386 GUI, requireAdministrator; imports at load time ${imports% })"
     passed=$((passed + 1))
   else
     for p in "${problems[@]}"; do echo "check-deliverables: $exe: $p" >&2; done

@@ -1,7 +1,7 @@
 // The apply button: at the data-source step it proves the login against the
 // database, stores the settings and probes the database port; at the
 // database-initialisation step it closes the wizard.
-#include <winsock.h>
+#include <winsock2.h>
 #include "DorvaneDlg.h"
 #include "ConnectionString.h"
 #include "TableSet.h"

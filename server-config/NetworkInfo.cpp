@@ -1,4 +1,4 @@
-#include <winsock.h>
+#include <winsock2.h>
 #include "NetworkInfo.h"
 
 #include <cstring>

@@ -1,12 +1,13 @@
 // The wizard's apply at the data-source step, driven through its real window
 // against the PostgreSQL server that plays the system's database.
+// Before windows.h, which would bring in the older sockets header.
+#include <winsock2.h>
+
 #include "DorvaneDlg.h"
 #include "ConnectionString.h"
 #include "RegistryKey.h"
 #include "OdbcTestSupport.h"
 #include "WineTestSupport.h"
-
-#include <winsock.h>
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,13 @@
 // The wizard's stored settings on the real registry, and the local network
 // information module.
+// Before windows.h, which would bring in the older sockets header.
+#include <winsock2.h>
+
 #include "DorvaneDlg.h"
 #include "NetworkInfo.h"
 #include "RegistryKey.h"
 #include "ValueScrambler.h"
 #include "WineTestSupport.h"
-
-#include <winsock.h>
 
 #include <gtest/gtest.h>
 

@@ -639,46 +639,6 @@ TEST_F(PellmarDialogTest, TemplatePlacesTheAddressControlWithItsValueCheck)
 // ---------------------------------------------------------------------------
 // The real program, run as a process of its own from a copy in a folder.
 
-struct ProcessWindowSearch
-{
-    DWORD pid;
-    bool (*match)(HWND);
-    HWND found;
-};
-
-BOOL CALLBACK FindProcessWindow(HWND hWnd, LPARAM lParam)
-{
-    ProcessWindowSearch* search = reinterpret_cast<ProcessWindowSearch*>(lParam);
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(hWnd, &pid);
-    if (pid != search->pid || !::IsWindowVisible(hWnd) || !search->match(hWnd))
-        return TRUE;
-    search->found = hWnd;
-    return FALSE;
-}
-
-// The top-level window of process pid that match accepts; NULL after timeoutMs.
-HWND WaitForProcessWindow(DWORD pid, bool (*match)(HWND), DWORD timeoutMs)
-{
-    DWORD start = ::GetTickCount();
-    for (;;) {
-        ProcessWindowSearch search = { pid, match, NULL };
-        ::EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&search));
-        if (search.found != NULL || ::GetTickCount() - start > timeoutMs)
-            return search.found;
-        ::Sleep(50);
-    }
-}
-
-// The text of a control of another process: GetWindowText would give the
-// text it was created with, not what it holds now.
-std::string RemoteControlText(HWND hWnd)
-{
-    char text[1024] = "";
-    ::SendMessageA(hWnd, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
-    return text;
-}
-
 bool IsSettingsDialog(HWND hWnd)
 {
     return WindowText(hWnd) == kSettingsTitle;
@@ -692,32 +652,6 @@ bool IsMessageBox(HWND hWnd)
     // owner (the ODBC installer's own).
     return lstrcmpA(cls, "#32770") == 0 && !IsSettingsDialog(hWnd) &&
            ::GetDlgItem(hWnd, kMessageBoxTextId) != NULL;
-}
-
-// Runs the program at exePath; script drives its settings dialog, which is
-// then closed. The program must end by itself.
-void RunProgram(const std::string& exePath, const std::function<void(HWND dlg, DWORD pid)>& script)
-{
-    STARTUPINFOA startup;
-    std::memset(&startup, 0, sizeof(startup));
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process;
-    std::string commandLine = "\"" + exePath + "\"";
-    ASSERT_TRUE(::CreateProcessA(exePath.c_str(), &commandLine[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup,
-                                 &process));
-    HWND dlg = WaitForProcessWindow(process.dwProcessId, IsSettingsDialog, 30000);
-    EXPECT_TRUE(dlg != NULL) << "the settings dialog did not open";
-    if (dlg != NULL) {
-        script(dlg, process.dwProcessId);
-        ::PostMessageA(dlg, WM_COMMAND, IDCANCEL, 0);
-    }
-    if (::WaitForSingleObject(process.hProcess, 20000) != WAIT_OBJECT_0) {
-        ADD_FAILURE() << "the program did not end";
-        ::TerminateProcess(process.hProcess, 1);
-        ::WaitForSingleObject(process.hProcess, 5000);
-    }
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
 }
 
 // Presses "设 置" in the program's dialog and answers the boxes that follow,
@@ -791,7 +725,7 @@ TEST_F(PellmarDialogTest, ProgramInAChineseNamedFolderKeepsItsSettingsFileThere)
         ASSERT_TRUE(folder.Copied());
 
         std::vector<std::string> setBoxes;
-        RunProgram(folder.ExePath(), [&](HWND dlg, DWORD pid) {
+        RunProgram(folder.ExePath(), IsSettingsDialog, [&](HWND dlg, DWORD pid) {
             ::SetDlgItemTextA(dlg, IDC_HOST, "folder.example.com");
             setBoxes = SetInProgram(dlg, pid);
         });
@@ -801,7 +735,8 @@ TEST_F(PellmarDialogTest, ProgramInAChineseNamedFolderKeepsItsSettingsFileThere)
         // The next start finds the file again, with no registry to fall back on.
         ScopedTavroKey::Delete();
         std::string host;
-        RunProgram(folder.ExePath(), [&](HWND dlg, DWORD) { host = RemoteControlText(::GetDlgItem(dlg, IDC_HOST)); });
+        RunProgram(folder.ExePath(), IsSettingsDialog,
+                   [&](HWND dlg, DWORD) { host = RemoteControlText(::GetDlgItem(dlg, IDC_HOST)); });
         EXPECT_EQ("folder.example.com", host);
     }
 }

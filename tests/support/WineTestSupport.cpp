@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -37,6 +38,24 @@ const int kMessageBoxTextId = 0xFFFF;
 const int kMessageBoxIconId = 0x440;
 
 MessageBoxWatcher* g_watcher = NULL;
+
+struct ProcessWindowSearch
+{
+    DWORD pid;
+    bool (*match)(HWND);
+    HWND found;
+};
+
+BOOL CALLBACK FindProcessWindow(HWND hWnd, LPARAM lParam)
+{
+    ProcessWindowSearch* search = reinterpret_cast<ProcessWindowSearch*>(lParam);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hWnd, &pid);
+    if (pid != search->pid || !::IsWindowVisible(hWnd) || !search->match(hWnd))
+        return TRUE;
+    search->found = hWnd;
+    return FALSE;
+}
 
 } // namespace
 
@@ -226,4 +245,55 @@ std::string WindowText(HWND hWnd)
     char buf[4096] = "";
     ::GetWindowTextA(hWnd, buf, sizeof(buf));
     return buf;
+}
+
+HWND WaitForProcessWindow(DWORD pid, bool (*match)(HWND), DWORD timeoutMs)
+{
+    DWORD start = ::GetTickCount();
+    for (;;) {
+        ProcessWindowSearch search = { pid, match, NULL };
+        ::EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&search));
+        if (search.found != NULL || ::GetTickCount() - start > timeoutMs)
+            return search.found;
+        ::Sleep(50);
+    }
+}
+
+std::string RemoteControlText(HWND hWnd)
+{
+    char text[1024] = "";
+    ::SendMessageA(hWnd, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+DWORD RunProgram(const std::string& exePath, bool (*match)(HWND),
+                 const std::function<void(HWND wnd, DWORD pid)>& script)
+{
+    STARTUPINFOA startup;
+    std::memset(&startup, 0, sizeof(startup));
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process;
+    std::string commandLine = "\"" + exePath + "\"";
+    if (!::CreateProcessA(exePath.c_str(), &commandLine[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup,
+                          &process)) {
+        ADD_FAILURE() << exePath << " could not be started: error " << ::GetLastError();
+        return kProgramDidNotEnd;
+    }
+    HWND wnd = match != NULL ? WaitForProcessWindow(process.dwProcessId, match, 30000) : NULL;
+    EXPECT_TRUE(match == NULL || wnd != NULL) << "the window of " << exePath << " did not open";
+    if (wnd != NULL) {
+        script(wnd, process.dwProcessId);
+        ::PostMessageA(wnd, WM_COMMAND, IDCANCEL, 0);
+    }
+    DWORD exitCode = kProgramDidNotEnd;
+    if (::WaitForSingleObject(process.hProcess, 20000) != WAIT_OBJECT_0) {
+        ADD_FAILURE() << "the program did not end";
+        ::TerminateProcess(process.hProcess, 1);
+        ::WaitForSingleObject(process.hProcess, 5000);
+    } else {
+        ::GetExitCodeProcess(process.hProcess, &exitCode);
+    }
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return exitCode;
 }

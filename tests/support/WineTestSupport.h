@@ -105,4 +105,23 @@ std::string WindowText(HWND hWnd);
 // Environment value, or "" when unset.
 std::string GetEnv(const char* name);
 
+// The visible top-level window of process pid that match accepts; NULL after
+// timeoutMs.
+HWND WaitForProcessWindow(DWORD pid, bool (*match)(HWND), DWORD timeoutMs);
+
+// The text of a control of another process: GetWindowText would give the
+// text it was created with, not what it holds now.
+std::string RemoteControlText(HWND hWnd);
+
+// RunProgram's exit code when the program could not be started or did not end.
+const DWORD kProgramDidNotEnd = 0xFFFFFFFF;
+
+// Runs the program at exePath as a process of its own; once its top-level
+// window that match accepts is up, script drives it and the window is then
+// sent IDCANCEL. A window that does not open and a program that does not end
+// by itself are test failures. match NULL: a program without a window, which
+// runs to its end. The program's exit code.
+DWORD RunProgram(const std::string& exePath, bool (*match)(HWND),
+                 const std::function<void(HWND wnd, DWORD pid)>& script);
+
 #endif
