@@ -494,7 +494,8 @@ TEST(DiagnoseDlg, EitherClosedPortAloneMarksTheRunNotAllPassed)
 
 // ---------------------------------------------------------------------------
 // Runs on networks of their own: started by tests/support/run-net-isolated.sh,
-// which names the network in TAVRO_NET_MODE; skipped anywhere else.
+// which names the network in TAVRO_NET_MODE. Each fails anywhere else (the
+// plain run leaves them out by its filter).
 
 const char kCardFailure[] = "测试失败！\r\n解决方案：检查网卡和网卡驱动程序。";
 const char kServerFailure[] = "测试失败！\r\n解决方案：服务器IP地址是否正确？\r\n检查网线接头和交换机状态。\r\n\r\n";
@@ -545,8 +546,7 @@ std::string PingBlock(const std::string& target, const std::vector<std::string>&
 
 TEST(DiagnoseOnRestrictedNetwork, StopsAfterTheNetworkCardWhenLoopbackGivesNoReply)
 {
-    if (GetEnv("TAVRO_NET_MODE") != "echo-ignored")
-        GTEST_SKIP() << "needs run-net-isolated.sh echo-ignored";
+    ASSERT_TRUE(OnNetwork("echo-ignored"));
     RunOutcome run = RunUntilLastText("127.0.0.1", 1433, kCardFailure);
     // Each attempt reads its own request and no reply.
     EXPECT_EQ(std::string(kTcpIpOk) + kCardHeading + PingBlock("127.0.0.1", std::vector<std::string>(4, "收到无应答类型：8 \r\n")) + "\r\n" +
@@ -557,8 +557,7 @@ TEST(DiagnoseOnRestrictedNetwork, StopsAfterTheNetworkCardWhenLoopbackGivesNoRep
 
 TEST(DiagnoseOnRestrictedNetwork, StopsAfterTheServerEchoWhenTheServerGivesNoReply)
 {
-    if (GetEnv("TAVRO_NET_MODE") != "silent-server")
-        GTEST_SKIP() << "needs run-net-isolated.sh silent-server";
+    ASSERT_TRUE(OnNetwork("silent-server"));
     const std::string server = GetEnv("TAVRO_SILENT_SERVER");
     RunOutcome run = RunUntilLastText(server, 1433, kServerFailure);
     LogReader reader(run.log);
@@ -580,8 +579,7 @@ TEST(DiagnoseOnRestrictedNetwork, StopsAfterTheServerEchoWhenTheServerGivesNoRep
 
 TEST(DiagnoseOnRestrictedNetwork, WarnsAndGoesOnWithoutRawSockets)
 {
-    if (GetEnv("TAVRO_NET_MODE") != "no-raw")
-        GTEST_SKIP() << "needs run-net-isolated.sh no-raw";
+    ASSERT_TRUE(OnNetwork("no-raw"));
     const char* const server = "127.77.0.3";
     TcpListener dbListener(server, 0);
     ASSERT_TRUE(dbListener.IsListening());
@@ -596,8 +594,7 @@ TEST(DiagnoseOnRestrictedNetwork, WarnsAndGoesOnWithoutRawSockets)
 
 TEST(DiagnoseOnRestrictedNetwork, EveryStepNormalWhereEveryEchoIsAnsweredAndBothPortsListen)
 {
-    if (GetEnv("TAVRO_NET_MODE") != "answering-server")
-        GTEST_SKIP() << "needs run-net-isolated.sh answering-server";
+    ASSERT_TRUE(OnNetwork("answering-server"));
     const std::string server = GetEnv("TAVRO_ANSWERING_SERVER");
     // The server listens on the database port 1433 and on 30015.
     RunOutcome run = RunUntilLastText(server, 1433, kAllPassed);
