@@ -9,7 +9,7 @@ for p in cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix \
          binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 wine wine64 locales \
          unixodbc unixodbc-dev odbc-postgresql postgresql fonts-wqy-zenhei xvfb \
          imagemagick fonts-wine \
-         googletest iproute2 zip clang libclang-rt-dev; do
+         googletest iproute2 procps zip clang libclang-rt-dev; do
   LC_ALL=C dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then

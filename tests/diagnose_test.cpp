@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -76,6 +77,15 @@ std::string DbFailure(int port)
     return text;
 }
 
+// The statistics line that ends the lines of one PingHost call.
+std::string PingStatistics(int replies)
+{
+    char stats[256];
+    std::snprintf(stats, sizeof(stats), "连接统计：数据包:发出=4,收到=%d, 丢失=%d(%2.0f%%)\r\n", replies, 4 - replies,
+                  (4 - replies) * 25.0);
+    return stats;
+}
+
 class LogReader
 {
 public:
@@ -104,10 +114,7 @@ public:
                 return ::testing::AssertionFailure() << "unended line at byte " << m_pos;
             std::string line = m_log.substr(m_pos, end + 2 - m_pos);
             if (line.compare(0, std::strlen("连接统计："), "连接统计：") == 0) {
-                char stats[256];
-                std::snprintf(stats, sizeof(stats), "连接统计：数据包:发出=4,收到=%d, 丢失=%d(%2.0f%%)\r\n", replies,
-                              4 - replies, (4 - replies) * 25.0);
-                if (attempts != 4 || line != stats)
+                if (attempts != 4 || line != PingStatistics(replies))
                     return ::testing::AssertionFailure() << attempts << " attempts, " << replies << " replies, then ["
                                                          << line << "]";
                 m_pos = end + 2;
@@ -487,27 +494,62 @@ TEST(DiagnoseDlg, EitherClosedPortAloneMarksTheRunNotAllPassed)
 
 // ---------------------------------------------------------------------------
 // Runs on networks of their own: started by tests/support/run-net-isolated.sh,
-// which names the network in TAVRO_NET_MODE; skipped anywhere else.
+// which names the network in TAVRO_NET_MODE. Each fails anywhere else (the
+// plain run leaves them out by its filter).
 
 const char kCardFailure[] = "测试失败！\r\n解决方案：检查网卡和网卡驱动程序。";
 const char kServerFailure[] = "测试失败！\r\n解决方案：服务器IP地址是否正确？\r\n检查网线接头和交换机状态。\r\n\r\n";
 const char kSystemError[] = "系统错误，检测失败。\r\n";
 
-std::string PingBlock(const std::string& target, const std::string& attemptLine)
+const char kTimedOut[] = "数据收发超时\r\n";
+
+// The line of an echo reply with its time as WithoutTimes writes it.
+std::string EchoReply(const std::string& from, int sequence)
+{
+    return "来自 " + from + ": 64 字节 ICMP_序号=" + std::to_string(sequence) + "，用时：N毫秒\r\n";
+}
+
+// log with the time of each echo reply written as N.
+std::string WithoutTimes(std::string log)
+{
+    const std::string before = "，用时：";
+    for (size_t pos = log.find(before); pos != std::string::npos; pos = log.find(before, pos)) {
+        pos += before.size();
+        size_t end = log.find_first_not_of("0123456789", pos);
+        if (end != pos && end != std::string::npos)
+            log.replace(pos, end - pos, "N");
+    }
+    return log;
+}
+
+// The lines of one PingHost call on target whose attempts logged these lines.
+std::string PingBlock(const std::string& target, const std::vector<std::string>& attempts)
 {
     std::string block = "测试连接： " + target + " ....\r\n";
-    for (int i = 0; i < 4; ++i)
-        block += attemptLine;
-    return block + "连接统计：数据包:发出=4,收到=0, 丢失=4(100%)\r\n";
+    int replies = 0;
+    for (const std::string& line : attempts) {
+        block += line;
+        if (line.compare(0, std::strlen("来自 "), "来自 ") == 0)
+            ++replies;
+    }
+    return block + PingStatistics(replies);
+}
+
+::testing::AssertionResult OnNetwork(const char* mode)
+{
+    const std::string actual = GetEnv("TAVRO_NET_MODE");
+    if (actual == mode)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "runs on run-net-isolated.sh " << mode << " only, but TAVRO_NET_MODE is ["
+                                         << actual << "]";
 }
 
 TEST(DiagnoseOnRestrictedNetwork, StopsAfterTheNetworkCardWhenLoopbackGivesNoReply)
 {
-    if (GetEnv("TAVRO_NET_MODE") != "echo-ignored")
-        GTEST_SKIP() << "needs run-net-isolated.sh echo-ignored";
+    ASSERT_TRUE(OnNetwork("echo-ignored"));
     RunOutcome run = RunUntilLastText("127.0.0.1", 1433, kCardFailure);
     // Each attempt reads its own request and no reply.
-    EXPECT_EQ(std::string(kTcpIpOk) + kCardHeading + PingBlock("127.0.0.1", "收到无应答类型：8 \r\n") + "\r\n" +
+    EXPECT_EQ(std::string(kTcpIpOk) + kCardHeading + PingBlock("127.0.0.1", std::vector<std::string>(4, "收到无应答类型：8 \r\n")) + "\r\n" +
                   kCardFailure,
               run.log);
     EXPECT_FALSE(run.startEnabled) << "a run that stopped early leaves the start button disabled";
@@ -515,8 +557,7 @@ TEST(DiagnoseOnRestrictedNetwork, StopsAfterTheNetworkCardWhenLoopbackGivesNoRep
 
 TEST(DiagnoseOnRestrictedNetwork, StopsAfterTheServerEchoWhenTheServerGivesNoReply)
 {
-    if (GetEnv("TAVRO_NET_MODE") != "silent-server")
-        GTEST_SKIP() << "needs run-net-isolated.sh silent-server";
+    ASSERT_TRUE(OnNetwork("silent-server"));
     const std::string server = GetEnv("TAVRO_SILENT_SERVER");
     RunOutcome run = RunUntilLastText(server, 1433, kServerFailure);
     LogReader reader(run.log);
@@ -530,7 +571,7 @@ TEST(DiagnoseOnRestrictedNetwork, StopsAfterTheServerEchoWhenTheServerGivesNoRep
     }
     ASSERT_TRUE(reader.Take(kServerHeading));
     // Every receive times out.
-    ASSERT_TRUE(reader.Take(PingBlock(server, "数据收发超时\r\n")));
+    ASSERT_TRUE(reader.Take(PingBlock(server, std::vector<std::string>(4, kTimedOut))));
     ASSERT_TRUE(reader.Take(kServerFailure));
     EXPECT_TRUE(reader.AtEnd()) << reader.Rest();
     EXPECT_FALSE(run.startEnabled) << "a run that stopped early leaves the start button disabled";
@@ -538,8 +579,7 @@ TEST(DiagnoseOnRestrictedNetwork, StopsAfterTheServerEchoWhenTheServerGivesNoRep
 
 TEST(DiagnoseOnRestrictedNetwork, WarnsAndGoesOnWithoutRawSockets)
 {
-    if (GetEnv("TAVRO_NET_MODE") != "no-raw")
-        GTEST_SKIP() << "needs run-net-isolated.sh no-raw";
+    ASSERT_TRUE(OnNetwork("no-raw"));
     const char* const server = "127.77.0.3";
     TcpListener dbListener(server, 0);
     ASSERT_TRUE(dbListener.IsListening());
@@ -554,8 +594,7 @@ TEST(DiagnoseOnRestrictedNetwork, WarnsAndGoesOnWithoutRawSockets)
 
 TEST(DiagnoseOnRestrictedNetwork, EveryStepNormalWhereEveryEchoIsAnsweredAndBothPortsListen)
 {
-    if (GetEnv("TAVRO_NET_MODE") != "answering-server")
-        GTEST_SKIP() << "needs run-net-isolated.sh answering-server";
+    ASSERT_TRUE(OnNetwork("answering-server"));
     const std::string server = GetEnv("TAVRO_ANSWERING_SERVER");
     // The server listens on the database port 1433 and on 30015.
     RunOutcome run = RunUntilLastText(server, 1433, kAllPassed);
@@ -566,6 +605,26 @@ TEST(DiagnoseOnRestrictedNetwork, EveryStepNormalWhereEveryEchoIsAnsweredAndBoth
     EXPECT_EQ(4, replies[1]) << "from " << server;
     EXPECT_TRUE(reader.Take(std::string(kDbHeading) + kOk + kSystemHeading + kOk + kAllPassed));
     EXPECT_TRUE(reader.AtEnd()) << reader.Rest();
+    EXPECT_TRUE(run.startEnabled);
+}
+
+// The server answers every second echo (the first and the third), 127.0.0.1
+// every one: the run warns that the connection is unstable and goes on; a
+// warning alone leaves the run marked as passed.
+TEST(DiagnoseOnRestrictedNetwork, WarnsOfAnUnstableConnectionWhereTheServerAnswersEverySecondEcho)
+{
+    ASSERT_TRUE(OnNetwork("partial-server"));
+    const std::string server = GetEnv("TAVRO_ANSWERING_SERVER");
+    // The server listens on the database port 1433 and on 30015.
+    RunOutcome run = RunUntilLastText(server, 1433, kAllPassed);
+    const std::vector<std::string> loopbackAttempts = { EchoReply("127.0.0.1", 0), EchoReply("127.0.0.1", 1),
+                                                        EchoReply("127.0.0.1", 2), EchoReply("127.0.0.1", 3) };
+    const std::vector<std::string> serverAttempts = { EchoReply(server, 0), kTimedOut, EchoReply(server, 2),
+                                                      kTimedOut };
+    EXPECT_EQ(std::string(kTcpIpOk) + kCardHeading + PingBlock("127.0.0.1", loopbackAttempts) + "\r\n" +
+                  kServerHeading + PingBlock(server, serverAttempts) + kServerWarning + kDbHeading + kOk +
+                  kSystemHeading + kOk + kAllPassed,
+              WithoutTimes(run.log));
     EXPECT_TRUE(run.startEnabled);
 }
 

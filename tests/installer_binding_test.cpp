@@ -2,12 +2,14 @@
 // installer library is missing or lacks the function, and that only the
 // system folder's library is ever loaded. Each case needs a process of its
 // own (the binding lives as long as the process), so ctest runs this program
-// once per case with TAVRO_INSTALLER_CASE set:
-//   missing   the installer disabled (WINEDLLOVERRIDES=odbccp32=d)
-//   lacking   a prefix of its own whose system folder holds a library without
-//             the function
-//   planted   the program beside a library of the installer's name, which
-//             must never be loaded (WINEDLLOVERRIDES=odbccp32=n,b)
+// once per case with TAVRO_INSTALLER_CASE set and a filter that selects the
+// tests of that case, the test suite of its name:
+//   missing   InstallerMissing: the installer disabled (WINEDLLOVERRIDES=odbccp32=d)
+//   lacking   InstallerLacking: a prefix of its own whose system folder holds a
+//             library without the function
+//   planted   InstallerPlanted: the program beside a library of the installer's
+//             name, which must never be loaded (WINEDLLOVERRIDES=odbccp32=n,b)
+// A test run for another case, or for none, fails.
 #include "DorvaneDlg.h"
 #include "LocalDataSource.h"
 #include "RegistryKey.h"
@@ -41,14 +43,11 @@ bool SamePath(const std::string& a, const std::string& b)
 class InstallerBindingTest : public ::testing::Test
 {
 protected:
-    // Skips the test unless ctest runs this program for one of the cases.
-    void RunFor(std::initializer_list<const char*> cases)
+    explicit InstallerBindingTest(const char* installerCase) : m_case(installerCase) {}
+
+    void SetUp() override
     {
-        m_case = GetEnv("TAVRO_INSTALLER_CASE");
-        for (const char* c : cases)
-            if (m_case == c)
-                return;
-        GTEST_SKIP() << "run by ctest with TAVRO_INSTALLER_CASE set";
+        ASSERT_EQ(m_case, GetEnv("TAVRO_INSTALLER_CASE")) << "run by ctest for the case " << m_case << " only";
     }
 
     // The box the binding shows for this case.
@@ -61,15 +60,34 @@ protected:
                "in the loaded ODBC installer DLL (" + SystemInstallerPath() + ").  Press OK to proceed.";
     }
 
-    std::string m_case;
+    // Where the installer cannot be bound: each call reports and fails, then
+    // the wizard's start goes on.
+    void ExpectEachCallReportsAndFailsThenTheStartGoesOn();
+
+    const std::string m_case;
     ScopedTavroKey m_key;
 };
 
-TEST_F(InstallerBindingTest, EachCallReportsAndFailsThenTheStartGoesOn)
+class InstallerMissing : public InstallerBindingTest
 {
-    RunFor({ "missing", "lacking" });
-    if (IsSkipped())
-        return;
+protected:
+    InstallerMissing() : InstallerBindingTest("missing") {}
+};
+
+class InstallerLacking : public InstallerBindingTest
+{
+protected:
+    InstallerLacking() : InstallerBindingTest("lacking") {}
+};
+
+class InstallerPlanted : public InstallerBindingTest
+{
+protected:
+    InstallerPlanted() : InstallerBindingTest("planted") {}
+};
+
+void InstallerBindingTest::ExpectEachCallReportsAndFailsThenTheStartGoesOn()
+{
     {
         MessageBoxWatcher boxes;
         EXPECT_FALSE(ConfigureDataSource());
@@ -99,11 +117,18 @@ TEST_F(InstallerBindingTest, EachCallReportsAndFailsThenTheStartGoesOn)
     EXPECT_EQ(30015u, port);
 }
 
-TEST_F(InstallerBindingTest, LibraryBesideTheProgramIsNeverLoaded)
+TEST_F(InstallerMissing, EachCallReportsAndFailsThenTheStartGoesOn)
 {
-    RunFor({ "planted" });
-    if (IsSkipped())
-        return;
+    ExpectEachCallReportsAndFailsThenTheStartGoesOn();
+}
+
+TEST_F(InstallerLacking, EachCallReportsAndFailsThenTheStartGoesOn)
+{
+    ExpectEachCallReportsAndFailsThenTheStartGoesOn();
+}
+
+TEST_F(InstallerPlanted, LibraryBesideTheProgramIsNeverLoaded)
+{
     // The planted library creates this file when it is loaded.
     const std::string marker = GetEnv("TAVRO_INSTALLER_MARKER");
     ASSERT_FALSE(marker.empty());

@@ -14,6 +14,10 @@
 #                     127.0.0.1 is routed to that server, which answers it from
 #                     its own loopback, so that a ping of it reads only replies
 #                     (on a local loopback a raw socket reads its own requests too)
+#   partial-server    the network of answering-server, but only every second
+#                     echo request to the server's own address is answered (the
+#                     first, the third...; those to 127.0.0.1 all are): the
+#                     peer's own answers are off and peer-server.pl answers
 #   no-raw            no right to open raw sockets
 #
 # Wine opens sockets in the wineserver, so the wineserver must run under the
@@ -90,18 +94,23 @@ case $mode in
     ip netns exec "$peer" sysctl -qw net.ipv4.icmp_echo_ignore_all=1
     run_beside_peer '' "$@"
     ;;
-  answering-server)
+  answering-server|partial-server)
     make_peer
     server=$TAVRO_ANSWERING_SERVER
     # Loopback addresses may cross the veth pair, both ways.
     ip netns exec "$peer" sysctl -qw net.ipv4.conf.all.route_localnet=1
-    # A TCP connection is made as soon as a socket listens: nothing needs to accept it.
-    ip netns exec "$peer" perl -MIO::Socket::INET -e '
-      my @held = map { IO::Socket::INET->new(LocalPort => $_, Listen => 8) or die "listen on $_: $!\n" } @ARGV;
-      sleep;' 1433 30015 &
-    listeners=$!
-    trap 'kill "$listeners" 2>/dev/null || true; wait "$listeners" 2>/dev/null || true
+    echo_plan=()
+    if [ "$mode" = partial-server ]; then
+      ip netns exec "$peer" sysctl -qw net.ipv4.icmp_echo_ignore_all=1
+      echo_plan=(--echo 127.0.0.1/1 --echo "$server/2")
+    fi
+    exec {peer_out}< <(exec ip netns exec "$peer" perl "$(dirname "${BASH_SOURCE[0]}")/peer-server.pl" \
+                         "${echo_plan[@]}" 1433 30015)
+    peer_server=$!
+    trap 'kill "$peer_server" 2>/dev/null || true; wait "$peer_server" 2>/dev/null || true
           ip netns del "$peer" 2>/dev/null || true' EXIT
+    read -r -u "$peer_out" ready || true
+    [ "${ready:-}" = ready ] || { echo "run-net-isolated: the server of $mode did not start" >&2; exit 1; }
     run_beside_peer '
       sysctl -qw net.ipv4.conf.all.route_localnet=1
       ip addr del 127.0.0.1/8 dev lo
