@@ -37,23 +37,6 @@ bool FileExists(const std::string& path)
     return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-// An environment variable set for the programs started while it lives.
-class ScopedEnvironmentValue
-{
-public:
-    ScopedEnvironmentValue(const char* name, const std::string& value) : m_name(name)
-    {
-        m_hadValue = ::GetEnvironmentVariableA(name, m_previous, sizeof(m_previous)) != 0;
-        ::SetEnvironmentVariableA(name, value.c_str());
-    }
-    ~ScopedEnvironmentValue() { ::SetEnvironmentVariableA(m_name, m_hadValue ? m_previous : NULL); }
-
-private:
-    const char* m_name;
-    char m_previous[1024];
-    bool m_hadValue;
-};
-
 bool IsWizard(HWND hWnd)
 {
     return WindowText(hWnd) == kWizardTitle;

@@ -238,20 +238,6 @@ TEST_F(PellmarDialogTest, ReadOnlyKeyStillWritesTheFile)
     EXPECT_NE(std::string::npos, ReadFile().find("ServerIP=10.0.0.1\r\n"));
 }
 
-// Sets the environment variable name to value while it lives.
-class ScopedEnvironmentVariable
-{
-public:
-    ScopedEnvironmentVariable(const char* name, const char* value) : m_name(name)
-    {
-        ::SetEnvironmentVariableA(name, value);
-    }
-    ~ScopedEnvironmentVariable() { ::SetEnvironmentVariableA(m_name, NULL); }
-
-private:
-    const char* m_name;
-};
-
 TEST_F(PellmarDialogTest, StoreThatFailsIsReportedInsteadOfSuccess)
 {
     const std::string oldText = "ServerPort=30015\r\nSQLPort=1433\r\nServerIP=10.9.9.9\r\nHost=old\r\nWcid=\r\n\r\n";
@@ -282,9 +268,9 @@ TEST_F(PellmarDialogTest, StoreThatFailsIsReportedInsteadOfSuccess)
             readOnly.reset(new ScopedReadOnlyTavroKey);
             ASSERT_TRUE(readOnly->IsReadOnly());
         }
-        std::unique_ptr<ScopedEnvironmentVariable> refuse;
+        std::unique_ptr<ScopedEnvironmentValue> refuse;
         if (c.driverRefuses)
-            refuse.reset(new ScopedEnvironmentVariable("TAVRO_CONFIGDSN_REFUSE", "1"));
+            refuse.reset(new ScopedEnvironmentValue("TAVRO_CONFIGDSN_REFUSE", "1"));
         // Another program holds the file open and lets others only read it.
         HANDLE held = INVALID_HANDLE_VALUE;
         if (c.fileHeld) {

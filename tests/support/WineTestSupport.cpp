@@ -209,6 +209,18 @@ std::string GetEnv(const char* name)
     return v ? v : "";
 }
 
+ScopedEnvironmentValue::ScopedEnvironmentValue(const char* name, const std::string& value) : m_name(name)
+{
+    DWORD length = ::GetEnvironmentVariableA(name, m_previous, sizeof(m_previous));
+    m_hadValue = length != 0 && length < sizeof(m_previous);
+    ::SetEnvironmentVariableA(name, value.c_str());
+}
+
+ScopedEnvironmentValue::~ScopedEnvironmentValue()
+{
+    ::SetEnvironmentVariableA(m_name, m_hadValue ? m_previous : NULL);
+}
+
 std::vector<ConfigDsnRequest> ReadConfigDsnLog()
 {
     std::vector<ConfigDsnRequest> requests;

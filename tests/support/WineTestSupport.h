@@ -105,6 +105,20 @@ std::string WindowText(HWND hWnd);
 // Environment value, or "" when unset.
 std::string GetEnv(const char* name);
 
+// An environment variable of this process, and so of the programs it starts,
+// set while this lives; its earlier value is put back afterwards.
+class ScopedEnvironmentValue
+{
+public:
+    ScopedEnvironmentValue(const char* name, const std::string& value);
+    ~ScopedEnvironmentValue();
+
+private:
+    const char* m_name;
+    char m_previous[1024];
+    bool m_hadValue;
+};
+
 // The visible top-level window of process pid that match accepts; NULL after
 // timeoutMs.
 HWND WaitForProcessWindow(DWORD pid, bool (*match)(HWND), DWORD timeoutMs);
