@@ -23,25 +23,15 @@ void CPellmarApp::RecordAppPath()
         return;
     }
     m_szAppPath[len] = '\0';
-    // Only ASCII letters are upper-cased, stepping by characters of the ANSI
-    // code page: the trail byte of a Chinese character may look like a
+    // The string class upper-cases ASCII letters only, by characters of the
+    // ANSI code page: the trail byte of a Chinese character may look like a
     // lower-case letter, and the upper-case form of some double-byte letters
     // (ń, ň, ɑ, ɡ) has no double-byte form, so converting them would change
-    // the folder. The path keeps its length and names the same folder.
-    // The last backslash is found by characters too: a trail byte can be 0x5C.
-    char* slash = NULL;
-    for (char* p = m_szAppPath; *p; p = ::CharNextA(p)) {
-        if (::IsDBCSLeadByte(static_cast<BYTE>(*p)))
-            continue;
-        if (*p >= 'a' && *p <= 'z')
-            *p = static_cast<char>(*p - 'a' + 'A');
-        else if (*p == '\\')
-            slash = p;
-    }
-    if (slash)
-        slash[1] = '\0';
-    else
-        m_szAppPath[0] = '\0';
+    // the folder. The path keeps its length and names the same folder. The
+    // last backslash is found by characters too: a trail byte can be 0x5C.
+    CString path(m_szAppPath);
+    path.MakeUpper();
+    ::lstrcpynA(m_szAppPath, path.Left(path.ReverseFind('\\') + 1), MAX_PATH);
 }
 
 BOOL CPellmarApp::InitInstance()

@@ -47,7 +47,7 @@ bool IsMissingLibraryBox(HWND hWnd)
 {
     char cls[32] = "";
     ::GetClassNameA(hWnd, cls, sizeof(cls));
-    return lstrcmpA(cls, "#32770") == 0 && RemoteControlText(::GetDlgItem(hWnd, 0xFFFF)) == kMissingLibraryText;
+    return lstrcmpA(cls, "#32770") == 0 && RemoteControlText(::GetDlgItem(hWnd, kMessageBoxTextId)) == kMissingLibraryText;
 }
 
 BOOL CALLBACK FindDataSourceList(HWND hWnd, LPARAM lParam)
@@ -133,7 +133,7 @@ TEST_F(PlantedOdbcLibraryTest, DorvaneEndsWithAMessageWhenTheSystemLibraryCannot
     ASSERT_EQ("odbc32=d", GetEnv("WINEDLLOVERRIDES")) << kRunByCtest;
     std::string text;
     DWORD exitCode = RunProgram(m_folder + "Dorvane.exe", IsMissingLibraryBox, [&](HWND box, DWORD) {
-        text = RemoteControlText(::GetDlgItem(box, 0xFFFF));
+        text = RemoteControlText(::GetDlgItem(box, kMessageBoxTextId));
         ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     });
     EXPECT_EQ(kMissingLibraryText, text);

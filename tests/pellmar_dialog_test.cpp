@@ -9,6 +9,7 @@
 #include "PellmarDlg.h"
 #include "RegistryKey.h"
 #include "WineTestSupport.h"
+#include "afxdelayload.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,6 @@ const char kRegistryError[] = "注册表打开错误，设置未完成。";
 const char kDataSourceError[] = "数据源设置失败，设置未完成。";
 const char kSettingsTitle[] = "快递管理系统客户端设置";
 const char kDiagnoseTitle[] = "Tavro 客户端-服务器连接诊断";
-// Message-box controls as the system lays them out.
-const int kMessageBoxTextId = 0xFFFF;
 
 std::string FileText(const std::string& path)
 {
@@ -735,9 +734,7 @@ class PellmarDialogWithoutInstaller : public PellmarDialogTest
 
 TEST_F(PellmarDialogWithoutInstaller, SetReportsTheMissingDataSourceAndStoresTheSettings)
 {
-    char system[MAX_PATH] = "";
-    ::GetSystemDirectoryA(system, MAX_PATH);
-    HMODULE installer = ::LoadLibraryExA((std::string(system) + "\\odbccp32.dll").c_str(), NULL, 0);
+    HMODULE installer = AfxLoadSystemLibrary("odbccp32.dll");
     if (installer != NULL)
         ::FreeLibrary(installer);
     ASSERT_TRUE(installer == NULL) << "run with WINEDLLOVERRIDES=odbccp32=d: the installer library loads";

@@ -33,8 +33,7 @@ void CALLBACK ModalTimerProc(HWND, UINT, UINT_PTR idEvent, DWORD)
         ::EndDialog(h, IDCANCEL);
 }
 
-// Message-box controls as the system lays them out.
-const int kMessageBoxTextId = 0xFFFF;
+// The icon of a message box as the system lays it out.
 const int kMessageBoxIconId = 0x440;
 
 MessageBoxWatcher* g_watcher = NULL;

@@ -58,6 +58,9 @@ private:
     bool m_bUnexpected;
 };
 
+// The text control of a message box as the system lays it out.
+const int kMessageBoxTextId = 0xFFFF;
+
 // Icons of the system as message boxes show them.
 HICON SystemIcon(LPCSTR id);
 
